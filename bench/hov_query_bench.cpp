@@ -1,0 +1,104 @@
+// The query round trip page -> HovClientQuery -> processHovQueryRequest ->
+// responseSuccess -> page callback, beside a baseline that makes the same
+// thread hops (renderer -> UI -> GUI -> UI -> renderer) with bare cefsim tasks
+// and a bare queued Qt call.
+#include "HovCefView.h"
+
+#include "include/cef_task.h"
+#include "testing/SimBrowserControl.h"
+#include "testing/SimQueryControl.h"
+
+#include <QApplication>
+#include <QMetaType>
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace {
+
+class AnsweringView : public HovCefView {
+public:
+    explicit AnsweringView(const QString& url) : HovCefView(url, nullptr) {}
+    ~AnsweringView() override { detachBrowserEvents(); }
+
+protected:
+    void processHovQueryRequest(HovQueryRequest reqeust) override { reqeust.responseSuccess(reqeust.request()); }
+};
+
+class FnTask : public CefTask {
+public:
+    explicit FnTask(std::function<void()> fn) : fn(std::move(fn)) {}
+    void Execute() override { fn(); }
+
+private:
+    std::function<void()> fn;
+    IMPLEMENT_REFCOUNTING(FnTask);
+};
+
+QApplication* app = nullptr;
+AnsweringView* view = nullptr;
+int browserId = 0;
+
+void pumpUntil(const std::function<bool()>& done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void BM_QueryRoundTrip(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::shared_ptr<cefsim::SimQueryHandle> query = cefsim::SimQueryControl::Call(browserId, "ping", false);
+        pumpUntil([&] { return !query->answers().empty(); });
+    }
+}
+
+void BM_BareHopsBaseline(benchmark::State& state)
+{
+    QObject target;
+    for (auto _ : state) {
+        std::atomic<bool> done{false};
+        // renderer -> UI, UI -> GUI (queued Qt call), GUI -> UI, UI -> renderer.
+        CefPostTask(TID_UI, new FnTask([&] {
+            QMetaObject::invokeMethod(
+                &target,
+                [&] {
+                    CefPostTask(TID_UI, new FnTask([&] {
+                        CefPostTask(TID_UI, new FnTask([&] { done = true; }));
+                    }));
+                },
+                Qt::QueuedConnection);
+        }));
+        pumpUntil([&] { return done.load(); });
+    }
+}
+
+BENCHMARK(BM_QueryRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareHopsBaseline)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int qtArgc = 1;
+    app = new QApplication(qtArgc, argv);
+    qRegisterMetaType<std::wstring>("std::wstring");
+    qRegisterMetaType<uint32_t>("uint32_t");
+    view = new AnsweringView("http://bench.test/");
+    view->show();
+    pumpUntil([] { return !cefsim::SimBrowserControl::LiveBrowsers().empty(); });
+    browserId = cefsim::SimBrowserControl::LiveBrowsers().front()->GetIdentifier();
+    pumpUntil([] { return cefsim::SimBrowserControl::LoadsEnded(browserId) >= 1; });
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    delete view;
+    HovCefView::shutdownCef();
+    delete app;
+    return 0;
+}

@@ -1,0 +1,38 @@
+// cef_time_t, a broken-down UTC time, and its conversions.
+#ifndef CEF_INCLUDE_INTERNAL_CEF_TIME_H_
+#define CEF_INCLUDE_INTERNAL_CEF_TIME_H_
+#pragma once
+
+#include <time.h>
+
+#include "include/internal/cef_export.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct _cef_time_t {
+  int year;          // four digits
+  int month;         // 1 = January
+  int day_of_week;   // 0 = Sunday
+  int day_of_month;  // 1-based
+  int hour;
+  int minute;
+  int second;
+  int millisecond;
+} cef_time_t;
+
+CEF_EXPORT int cef_time_to_timet(const cef_time_t* cef_time, time_t* time);
+CEF_EXPORT int cef_time_from_timet(time_t time, cef_time_t* cef_time);
+// Seconds since the epoch, with fractions.
+CEF_EXPORT int cef_time_to_doublet(const cef_time_t* cef_time, double* time);
+CEF_EXPORT int cef_time_from_doublet(double time, cef_time_t* cef_time);
+CEF_EXPORT int cef_time_now(cef_time_t* cef_time);
+// Milliseconds from |cef_time1| to |cef_time2|.
+CEF_EXPORT int cef_time_delta(const cef_time_t* cef_time1, const cef_time_t* cef_time2, long long* delta);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif  // CEF_INCLUDE_INTERNAL_CEF_TIME_H_

@@ -1,0 +1,125 @@
+// Navigation and window-request policy of the browser client: no window is
+// ever opened by CEF itself, and links in popups announced with
+// linksOpenExternally that the URL helper service refuses leave the browser.
+#include "HovCefViewHandler.h"
+
+#include "HovCefViewGuard.h"
+#include "HovCefViewSlotCall.h"
+#include "MakerServices.h"
+
+#include "include/wrapper/cef_helpers.h"
+
+#include <string>
+
+namespace {
+
+// Without the URL helper service a navigation is not kept from cancelling the
+// page's queries (an answer must never reach the page that replaced the asking
+// one) ...
+bool keepsPendingQueries(HovUtils::IUrlHelper* helper, const std::string& url)
+{
+    return helper ? helper->keepsPendingQueries(url) : false;
+}
+
+// ... and a link counts as internal: it stays in the popup rather than being
+// handed outside the application on nobody's say.
+bool isInternalUrl(const std::string& url)
+{
+    const std::shared_ptr<HovUtils::IUrlHelper> helper = GetUrlHelper();
+    return helper ? helper->isInternalUrl(url) : true;
+}
+
+}  // namespace
+
+bool HovCefViewHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
+                                       CefRefPtr<CefFrame> frame,
+                                       CefRefPtr<CefRequest> request,
+                                       bool is_redirect)
+{
+    CEF_REQUIRE_UI_THREAD();
+    lastNavigationWasRedirect = is_redirect;
+
+    const CefString requestUrl = request->GetURL();
+    const std::string url = requestUrl.ToString();
+    const std::shared_ptr<HovUtils::IUrlHelper> helper = GetUrlHelper();
+    if (!keepsPendingQueries(helper.get(), url) && messageRouter)
+        messageRouter->OnBeforeBrowse(browser, frame);
+
+    // Read without the mutex: only this thread changes the popup maps.
+    auto popup = popupsById.find(browser->GetIdentifier());
+    if (!frame->IsMain() || popup == popupsById.end())
+        return false;
+
+    // After a redirect in a popup's main frame, the next link navigation that
+    // is not itself a redirect passes without the URL check.
+    const bool skipAfterRedirect = !is_redirect && popupRedirectPending;
+    if (popup->second.linksOpenExternally && request->GetTransitionType() == TT_LINK && !skipAfterRedirect &&
+        !isInternalUrl(url)) {
+        const std::shared_ptr<HovCefViewGuard> guard = boundView();
+        if (guard && guard->alive()) {
+            const std::wstring wideUrl = requestUrl.ToWString();
+            queueViewSlot(guard.get(), "onLaunchUrl", Q_ARG(const std::wstring&, wideUrl));
+            popupRedirectPending = false;
+            return true;
+        }
+    }
+    popupRedirectPending = is_redirect;
+    return false;
+}
+
+bool HovCefViewHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser,
+                                      CefRefPtr<CefFrame> /*frame*/,
+                                      const CefString& target_url,
+                                      const CefString& target_frame_name,
+                                      cef_window_open_disposition_t /*target_disposition*/,
+                                      bool /*user_gesture*/,
+                                      const CefPopupFeatures& /*popupFeatures*/,
+                                      CefWindowInfo& /*windowInfo*/,
+                                      CefRefPtr<CefClient>& /*client*/,
+                                      CefBrowserSettings& /*settings*/,
+                                      bool* /*no_javascript_access*/)
+{
+    CEF_REQUIRE_IO_THREAD();
+    // CEF never opens a window of its own: the URL goes to the view.
+    const std::wstring url = target_url.ToWString();
+    const std::shared_ptr<HovCefViewGuard> guard = boundView();
+    if (!guard)
+        return true;
+    if (target_frame_name.ToString() == "_system") {
+        queueViewSlot(guard.get(), "onLaunchUrl", Q_ARG(const std::wstring&, url));
+        return true;
+    }
+
+    const char* slot = "onLaunchInternalUrl";
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        const int id = browser->GetIdentifier();
+        if (id != mainBrowserId) {
+            auto popup = popupsById.find(id);
+            if (popup == popupsById.end() || popup->second.popupsOpenExternally)
+                slot = "onLaunchUrl";
+        }
+    }
+    // Queued after the mutex is released: the view's guard is never taken while
+    // the client's mutex is held.
+    queueViewSlot(guard.get(), slot, Q_ARG(const std::wstring&, url));
+    return true;
+}
+
+bool HovCefViewHandler::PopupCanGoBack(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = popupsByName.find(name);
+    return it != popupsByName.end() && it->second->browser && it->second->browser->CanGoBack();
+}
+
+void HovCefViewHandler::SetPopupHomeUrl(const std::string& /*name*/, const CefString& /*url*/)
+{
+    // Popups keep no home address of their own; the view reloads it itself.
+    std::lock_guard<std::mutex> lock(mutex);
+}
+
+void HovCefViewHandler::ClearPopupAwayFromHome(const std::string& /*name*/)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+}

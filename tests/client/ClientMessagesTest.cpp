@@ -1,0 +1,220 @@
+// Process messages against cefsim: the renderer's commands reach the view's
+// slots, page events are broadcast, a renderer that ends is reloaded, and the
+// page's queries travel through the router to processHovQueryRequest and back.
+#include "ClientFixture.h"
+
+#include "view/ViewFixture.h"
+
+#include "testing/SimBrowserControl.h"
+#include "testing/SimQueryControl.h"
+
+#include "include/cef_process_message.h"
+
+#include <thread>
+
+using namespace hovtest;
+using cefsim::SimBrowserControl;
+using cefsim::SimQueryControl;
+using cefsim::SimValue;
+
+namespace {
+
+class ClientMessagesTest : public ViewTest {
+protected:
+    RecordingView* view = nullptr;
+    int browserId = 0;
+
+    void startMain(const QString& url = "http://main.test/")
+    {
+        view = addView(url);
+        ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+        browserId = mainBrowser()->GetIdentifier();
+        ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(browserId, 1, 10000));
+    }
+};
+
+struct CommandCase {
+    const char* label;
+    std::string command;
+    std::vector<SimValue> values;
+    std::string slot;         // empty: nothing is invoked
+    QVariantList arguments;
+};
+
+TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
+{
+    startMain();
+    const std::vector<CommandCase> cases = {
+        {"launch", "LaunchUrl", {SimValue::String("http://a.test/\xC3\xA9")}, "onLaunchUrl", {QString("http://a.test/\u00e9")}},
+        {"launch empty", "LaunchUrl", {SimValue::String("")}, "onLaunchUrl", {QString()}},
+        {"launch three", "LaunchUrl", {SimValue::String("x"), SimValue::String("y")}, "", {}},
+        {"external", "LaunchExternalUrl", {SimValue::String("http://b.test/")}, "onLaunchInternalUrl", {QString("http://b.test/")}},
+        {"external empty", "LaunchExternalUrl", {SimValue::String("")}, "", {}},
+        {"voice extra", "StartVoiceChat", {SimValue::Int(1), SimValue::String("z")}, "onStartVoiceChat", {}},
+        {"count", "RecordStatsActionCount", {SimValue::String("c"), SimValue::String("a"), SimValue::Int(-1)},
+         "onRecordStatsActionCount", {QString("c"), QString("a"), 4294967295u}},
+        {"count short", "RecordStatsActionCount", {SimValue::String("c"), SimValue::String("a")}, "", {}},
+        {"int string", "RecordStatsActionIntString",
+         {SimValue::String("c"), SimValue::String("a"), SimValue::Int(3), SimValue::Int(-1), SimValue::String("s")},
+         "onRecordStatsActionIntString", {QString("c"), QString("a"), 3u, -1, QString("s")}},
+        {"close", "CloseCurrentWindow", {}, "onCloseCurrentWindow", {}},
+        {"reconnect", "Reconnect", {}, "onReconnect", {}},
+        {"letter case", "reconnect", {}, "", {}},
+        {"unknown", "Teleport", {}, "", {}},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        view->clearCalls();
+        ASSERT_TRUE(SimQueryControl::SendCommand(browserId, c.command, c.values));
+        // A marker command behind it: once it arrived, the case's call would have.
+        ASSERT_TRUE(SimQueryControl::SendCommand(browserId, "Reconnect", {}));
+        ASSERT_TRUE(view->waitFor("onReconnect", c.slot == "onReconnect" ? 2 : 1));
+        std::vector<HookCall> calls = view->calls();
+        std::vector<HookCall> caseCalls(calls.begin(), calls.end() - 1);
+        if (c.slot.empty()) {
+            EXPECT_TRUE(caseCalls.empty()) << caseCalls.front().name;
+        } else {
+            ASSERT_EQ(caseCalls.size(), 1u);
+            EXPECT_EQ(caseCalls[0].name, c.slot);
+            EXPECT_EQ(caseCalls[0].args, c.arguments);
+            EXPECT_TRUE(caseCalls[0].onGuiThread);
+        }
+    }
+}
+
+TEST_F(ClientMessagesTest, MessagesOfOtherNamesAndEmptyCommandsInvokeNothing)
+{
+    startMain();
+    CefRefPtr<CefProcessMessage> other = CefProcessMessage::Create("SomethingElse");
+    other->GetArgumentList()->SetString(0, "Reconnect");
+    ASSERT_TRUE(SimBrowserControl::SendProcessMessage(browserId, other));
+    ASSERT_TRUE(SimBrowserControl::SendProcessMessage(browserId, CefProcessMessage::Create("NotifyRequestMessage")));
+    ASSERT_TRUE(SimQueryControl::SendCommand(browserId, "StartVoiceChat", {}));
+    ASSERT_TRUE(view->waitFor("onStartVoiceChat"));
+    EXPECT_EQ(view->count("onReconnect"), 0);
+}
+
+TEST_F(ClientMessagesTest, BroadcastWithoutMainBrowserSendsNothing)
+{
+    CefRefPtr<HovCefViewHandler> client = new HovCefViewHandler(nullptr);
+    EXPECT_FALSE(client->BroadcastProcessMessage(CefProcessMessage::Create("TriggerEventMessage")));
+    EXPECT_FALSE(client->BroadcastProcessMessage(nullptr));
+}
+
+TEST_F(ClientMessagesTest, BroadcastReachesTheMainBrowserButNotANamelessPopup)
+{
+    startMain();
+    RecordingView* second = addView("http://second.test/");
+    (void)second;
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+    int secondId = 0;
+    for (const auto& b : SimBrowserControl::LiveBrowsers())
+        if (b->GetIdentifier() != browserId)
+            secondId = b->GetIdentifier();
+    ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(secondId, 1, 10000));
+
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("TriggerEventMessage");
+    message->GetArgumentList()->SetString(0, "onThemeChanged");
+    EXPECT_TRUE(client->BroadcastProcessMessage(message));
+    ASSERT_TRUE(SimQueryControl::WaitForEvents(browserId, 1));
+    EXPECT_EQ(SimQueryControl::Events(browserId)[0].name, "onThemeChanged");
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    EXPECT_TRUE(SimQueryControl::Events(secondId).empty());
+}
+
+TEST_F(ClientMessagesTest, EndedRendererIsReloadedAndItsQueriesCancelled)
+{
+    startMain();
+    auto query = SimQueryControl::Call(browserId, "pending", false);
+    ASSERT_TRUE(view->waitFor("processHovQueryRequest"));
+    const int starts = SimBrowserControl::RenderProcessStarts(browserId);
+    ASSERT_TRUE(SimBrowserControl::EndRenderProcess(browserId));
+    ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(browserId, 2, 10000));
+    EXPECT_EQ(SimBrowserControl::RenderProcessStarts(browserId), starts + 1);
+    EXPECT_EQ(mainBrowser()->GetMainFrame()->GetURL().ToString(), "http://main.test/");
+    // The cancelled query's request is empty and answers nothing.
+    EXPECT_TRUE(view->queries().at(0).request().isEmpty());
+    view->queries().at(0).responseSuccess("late");
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    EXPECT_TRUE(query->answers().empty());
+}
+
+// --- Queries end to end ---------------------------------------------------
+
+TEST_F(ClientMessagesTest, QueriesAnsweredWithSuccessAndFailureReachThePage)
+{
+    startMain();
+    auto ok = SimQueryControl::Call(browserId, "ask-ok", false);
+    auto bad = SimQueryControl::Call(browserId, "ask-bad", false);
+    ASSERT_TRUE(view->waitFor("processHovQueryRequest", 2));
+    std::vector<HovQueryRequest> queries = view->queries();
+    ASSERT_EQ(queries.size(), 2u);
+    EXPECT_EQ(queries[0].request(), QString("ask-ok"));
+    // Answered in reverse order; the failure from another thread.
+    std::thread([&] { queries[1].responseFailure(42, QString::fromUtf8("no \xC3\xA9")); }).join();
+    queries[0].responseSuccess("");
+    ASSERT_TRUE(ok->WaitForAnswers(1));
+    ASSERT_TRUE(bad->WaitForAnswers(1));
+    EXPECT_TRUE(ok->answers()[0].success);
+    EXPECT_EQ(ok->answers()[0].response, "");
+    EXPECT_FALSE(bad->answers()[0].success);
+    EXPECT_EQ(bad->answers()[0].error_code, 42);
+    EXPECT_EQ(bad->answers()[0].error_message, "no \xC3\xA9");
+}
+
+TEST_F(ClientMessagesTest, PersistentQueryIsEndedByItsFirstAnswer)
+{
+    startMain();
+    auto query = SimQueryControl::Call(browserId, "subscribe", true);
+    ASSERT_TRUE(view->waitFor("processHovQueryRequest"));
+    HovQueryRequest request = view->queries().at(0);
+    request.responseSuccess("one");
+    request.responseSuccess("two");
+    ASSERT_TRUE(query->WaitForAnswers(1));
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    EXPECT_EQ(query->answers().size(), 1u);
+    EXPECT_TRUE(request.request().isEmpty());
+}
+
+TEST_F(ClientMessagesTest, PageCancelAndNavigationEndQueriesWithoutCallbacks)
+{
+    startMain();
+    auto cancelled = SimQueryControl::Call(browserId, "c", false);
+    ASSERT_TRUE(view->waitFor("processHovQueryRequest"));
+    EXPECT_TRUE(SimQueryControl::Cancel(cancelled));
+    auto navigated = SimQueryControl::Call(browserId, "n", false);
+    ASSERT_TRUE(view->waitFor("processHovQueryRequest", 2));
+    view->navigateToUrl("http://elsewhere.test/");
+    ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(browserId, 2, 10000));
+    for (const HovQueryRequest& request : view->queries()) {
+        EXPECT_TRUE(request.request().isEmpty());
+        request.responseSuccess("late");
+    }
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    EXPECT_TRUE(cancelled->answers().empty());
+    EXPECT_TRUE(navigated->answers().empty());
+}
+
+TEST_F(ClientMessagesTest, QueryWhileTheBoundViewIsGoneIsRefusedInThePage)
+{
+    startMain();
+    RecordingView* second = addView("http://second.test/");
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+    int secondId = 0;
+    for (const auto& b : SimBrowserControl::LiveBrowsers())
+        if (b->GetIdentifier() != browserId)
+            secondId = b->GetIdentifier();
+    ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(secondId, 1, 10000));
+    delete view;  // the bound view; the second keeps the runtime's count up
+    view = nullptr;
+    auto query = SimQueryControl::Call(secondId, "anyone?", false);
+    ASSERT_TRUE(query->WaitForAnswers(1));
+    EXPECT_FALSE(query->answers()[0].success);
+    EXPECT_EQ(query->answers()[0].error_code, -1);
+    EXPECT_EQ(query->answers()[0].error_message, "The query has been canceled");
+    EXPECT_EQ(second->count("processHovQueryRequest"), 0);
+}
+
+} // namespace

@@ -1,0 +1,11 @@
+#include "support/HostApp.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    hovtest::finish();
+    return result;
+}

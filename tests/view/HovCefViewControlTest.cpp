@@ -1,0 +1,109 @@
+// The view's browser-control operations: defaults without a browser, text
+// conversions, and closing that returns before any browser has closed.
+#include "ViewFixture.h"
+
+#include "LoggerCapture.h"
+
+using namespace hovtest;
+
+namespace {
+
+class ControlTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        // CEF runs from here, so its UI thread can be held before a view exists.
+        CefManager::GetInstance()->AddBrowserRefCount();
+    }
+
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        CefManager::GetInstance()->ReleaseBrowserRefCount();
+    }
+};
+
+TEST_F(ControlTest, EveryOperationReturnsItsDefaultBeforeTheBrowserExists)
+{
+    LoggerCapture log;
+    RecordingView* view = nullptr;
+    {
+        UiThreadHold hold;
+        ASSERT_TRUE(hold.holding());
+        view = addView("http://later.test/");
+        ASSERT_NE(sharedClient().get(), nullptr);
+        ASSERT_EQ(mainBrowser().get(), nullptr);
+
+        EXPECT_FALSE(view->browserCanGoBack());
+        EXPECT_FALSE(view->browserCanGoForward());
+        EXPECT_FALSE(view->browserIsLoading());
+        EXPECT_TRUE(view->getCurrentUrl().isEmpty());
+        view->navigateToUrl("http://ignored.test/");
+        view->navigateToString("<p>x</p>", "http://ignored-string.test/");
+        view->browserGoBack();
+        view->browserGoForward();
+        view->browserReload();
+        view->browserStopLoad();
+        view->requestActivate();
+        view->NotifyMoveOrResizeStarted();
+        // Page events with no main browser: nothing sent, unsupported values still logged.
+        EXPECT_FALSE(view->triggerEvent("onSomething", {QVariant(qint64(5)), QVariant("s")}));
+        EXPECT_EQ(log.count(L"HovCef", L"unknown_type"), 1);
+        view->triggerThemeChangedEvent("dark");
+        EXPECT_TRUE(hold.holding());
+    }
+    // The navigations asked for meanwhile were not remembered.
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == "http://later.test/"; }));
+    pump(50);
+    EXPECT_EQ(view->getCurrentUrl(), "http://later.test/");
+}
+
+TEST_F(ControlTest, NonAsciiUrlsRoundTripThroughNavigateAndCurrentUrl)
+{
+    RecordingView* view = addView("http://start.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const QString url = QString::fromUtf8("http://example.test/\xc3\xbc\x62\xc3\xa9r/\xe6\x97\xa5\xe6\x9c\xac?q=\xf0\x9f\x98\x80");
+    view->navigateToUrl(url);
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == url; }));
+    EXPECT_EQ(QString::fromStdString(mainBrowser()->GetMainFrame()->GetURL().ToString()), url);
+}
+
+TEST_F(ControlTest, BrowserGoBackWithoutHistoryStillAsksAndHistoryMovesWork)
+{
+    RecordingView* view = addView("http://one.test/");
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == "http://one.test/"; }));
+    EXPECT_FALSE(view->browserCanGoBack());
+    view->browserGoBack();  // no history: nothing to move to
+    view->navigateToUrl("http://two.test/");
+    ASSERT_TRUE(waitUntil([&] { return view->browserCanGoBack(); }));
+    view->browserGoBack();
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == "http://one.test/"; }));
+    ASSERT_TRUE(waitUntil([&] { return view->browserCanGoForward(); }));
+    view->browserGoForward();
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == "http://two.test/"; }));
+    view->navigateToString("<html></html>", "http://string.test/");
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == "http://string.test/"; }));
+}
+
+TEST_F(ControlTest, CloseAllBrowsersReturnsBeforeAnyBrowserClosed)
+{
+    RecordingView* view = addView("http://close.test/");
+    // The browser is recorded before its first navigation commits.
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == "http://close.test/"; }));
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    {
+        UiThreadHold hold;
+        view->closeAllBrowsers();
+        // Still the main browser: the close waits for CEF's UI thread.
+        EXPECT_NE(mainBrowser().get(), nullptr);
+        EXPECT_EQ(view->getCurrentUrl(), "http://close.test/");
+        EXPECT_EQ(client->GetLiveBrowserCount(), 1);
+    }
+    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+    EXPECT_EQ(mainBrowser().get(), nullptr);
+    EXPECT_FALSE(view->browserIsLoading());
+    EXPECT_TRUE(view->getCurrentUrl().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#pragma once
+
+// Shared pieces of the view suites: a shown top-level window that hosts the
+// views, access to the shared client and the runtime's user count, native
+// window geometry through xcb, and a way to hold CEF's UI thread still.
+
+#include "support/HostApp.h"
+#include "support/RecordingView.h"
+
+#include "BrowserWindowRegistry.h"
+#include "CefManager.h"
+#include "CefWindow.h"
+#include "HovCefViewHandler.h"
+
+#include "include/cef_browser.h"
+#include "include/cef_task.h"
+
+#include <QGridLayout>
+#include <QRect>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include <gtest/gtest.h>
+
+namespace hovtest {
+
+inline HWND hwndOf(QWindow* window)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(window->winId()));
+}
+
+// The geometry of a native window relative to its parent; empty when unknown.
+inline QRect nativeGeometry(HWND hwnd)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    QRect result;
+    if (!xcb_connection_has_error(connection)) {
+        xcb_get_geometry_reply_t* reply = xcb_get_geometry_reply(
+            connection, xcb_get_geometry(connection, static_cast<xcb_window_t>(reinterpret_cast<uintptr_t>(hwnd))),
+            nullptr);
+        if (reply) {
+            result = QRect(reply->x, reply->y, reply->width, reply->height);
+            free(reply);
+        }
+    }
+    xcb_disconnect(connection);
+    return result;
+}
+
+inline CefRefPtr<HovCefViewHandler> sharedClient()
+{
+    return CefManager::GetInstance()->GetHandler();
+}
+
+inline int runtimeUsers()
+{
+    return CefManager::GetInstance()->GetBrowserRefCount();
+}
+
+inline CefRefPtr<CefBrowser> mainBrowser()
+{
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    return client ? client->GetMainBrowser() : nullptr;
+}
+
+inline HWND browserWindowOf(const CefRefPtr<CefBrowser>& browser)
+{
+    return browser ? browser->GetHost()->GetWindowHandle() : nullptr;
+}
+
+// Holds CEF's UI thread inside a task until release() (or destruction), so
+// that a test can look at the state before the UI thread moves on.
+class UiThreadHold {
+public:
+    UiThreadHold();
+    ~UiThreadHold() { release(); }
+    bool holding();
+    void release();
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+    std::shared_ptr<State> state;
+};
+
+class HoldTask : public CefTask {
+public:
+    explicit HoldTask(std::function<void()> run) : run(std::move(run)) {}
+    void Execute() override { run(); }
+
+private:
+    std::function<void()> run;
+    IMPLEMENT_REFCOUNTING(HoldTask);
+};
+
+inline UiThreadHold::UiThreadHold()
+    : state(std::make_shared<State>())
+{
+    std::shared_ptr<State> s = state;
+    CefPostTask(TID_UI, new HoldTask([s] {
+                    std::unique_lock<std::mutex> lock(s->mutex);
+                    s->entered = true;
+                    s->changed.notify_all();
+                    s->changed.wait(lock, [&] { return s->released; });
+                }));
+    std::unique_lock<std::mutex> lock(s->mutex);
+    s->changed.wait_for(lock, std::chrono::seconds(10), [&] { return s->entered; });
+}
+
+inline bool UiThreadHold::holding()
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return state->entered && !state->released;
+}
+
+inline void UiThreadHold::release()
+{
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->released = true;
+    state->changed.notify_all();
+}
+
+// A shown top-level window with a grid layout for the views under test.
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        registerHostMetaTypes();
+        top = new QWidget();
+        top->setLayout(new QGridLayout());
+        top->resize(640, 480);
+        top->show();
+    }
+
+    void TearDown() override
+    {
+        delete top;
+        top = nullptr;
+        pump(5);
+    }
+
+    RecordingView* addView(const QString& url)
+    {
+        auto* view = new RecordingView(url, top);
+        top->layout()->addWidget(view);
+        return view;
+    }
+
+    QWidget* top = nullptr;
+};
+
+} // namespace hovtest

@@ -1,0 +1,114 @@
+#include "CefPopupWindow.h"
+
+#include "BrowserWindowRegistry.h"
+#include "CefManager.h"
+#include "CefWindow.h"
+#include "HovCefView.h"
+#include "HovCefViewHandler.h"
+
+#include "Logger.h"
+#include "StringHelper.h"
+
+#include "include/cef_browser.h"
+
+#include <QExposeEvent>
+#include <QResizeEvent>
+
+namespace {
+
+HWND toHwnd(WId id)
+{
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+}
+
+} // namespace
+
+CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, bool popupsOpenExternally,
+                               bool linksOpenExternally, const QString& url, HovCefView* mainView,
+                               QWindow* parent)
+    : QWindow(parent)
+    , browserHwnd(nullptr)
+    , popupName(name)
+    , nativeHwnd(nullptr)
+{
+    // Counted whatever follows: the destructor releases it unconditionally.
+    CefManager::GetInstance()->AddBrowserRefCount();
+    create();
+    nativeHwnd = toHwnd(winId());
+    const HWND hwnd = nativeHwnd;
+    const std::wstring wideName = StringHelper::UTF8toW(popupName);
+
+    // A popup lives inside a main view's browser client; without a main view
+    // (and its host window) or a client the window stays empty.
+    CefWindow* mainWindow = mainView ? mainView->getCefWindow() : nullptr;
+    if (!mainWindow) {
+        Logger::LogW(3, L"HovCefViewHandler", L"popup_without_main_view|ptr=%p, name=%s", hwnd,
+                     wideName.c_str());
+        return;
+    }
+
+    CefWindowInfo windowInfo;
+    windowInfo.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
+    windowInfo.x = 0;
+    windowInfo.y = 0;
+    windowInfo.width = 0;
+    windowInfo.height = 0;
+    windowInfo.parent_window = hwnd;
+
+    mainView->setPopupParentHwnd(hwnd);
+
+    CefBrowserSettings settings;
+    settings.plugins = STATE_ENABLED;
+
+    CefRefPtr<HovCefViewHandler> handler = CefManager::GetInstance()->GetHandler();
+    if (!handler) {
+        Logger::LogW(3, L"HovCefViewHandler", L"popup_without_handler|ptr=%p, name=%s", hwnd,
+                     wideName.c_str());
+        return;
+    }
+
+    Logger::LogW(1, L"HovCefViewHandler", L"assign_popup_name|ptr=%p, name=%s", hwnd, wideName.c_str());
+    // Announced before the browser is asked for, so the client knows it on arrival.
+    if (!handler->RegisterPendingPopup(hwnd, popupName, receivesBroadcast, popupsOpenExternally,
+                                       linksOpenExternally))
+        Logger::LogW(3, L"HovCefViewHandler", L"popup_exists");
+
+    const CefString startUrl(url.toStdString());
+    CefBrowserHost::CreateBrowser(windowInfo, handler, startUrl, settings, nullptr);
+
+    mainWindow->registerPopupWindow(hwnd);
+}
+
+CefPopupWindow::~CefPopupWindow()
+{
+    unregisterBrowserWindow(nativeHwnd);
+    // The popup browser's window goes with ours; CEF then closes the browser.
+    destroy();
+    browserHwnd = nullptr;
+    CefManager::GetInstance()->ReleaseBrowserRefCount();
+}
+
+std::string CefPopupWindow::name()
+{
+    return popupName;
+}
+
+void CefPopupWindow::fitBrowserWindow()
+{
+    if (!browserHwnd)
+        browserHwnd = FindWindowExW(nativeHwnd, nullptr, L"CefBrowserWindow", nullptr);
+    if (browserHwnd)
+        MoveWindow(browserHwnd, 0, 0, geometry().width(), geometry().height(), TRUE);
+}
+
+void CefPopupWindow::exposeEvent(QExposeEvent* event)
+{
+    fitBrowserWindow();
+    QWindow::exposeEvent(event);
+}
+
+void CefPopupWindow::resizeEvent(QResizeEvent* event)
+{
+    fitBrowserWindow();
+    QWindow::resizeEvent(event);
+}
