@@ -7,12 +7,14 @@
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <windows.h>
 
@@ -52,13 +54,32 @@ class Flag {
 
 Flag g_pong;
 
+long long NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// When each leg of the current round trip ended (ns): the page's task ran,
+// the client got "Ping", the page got "Pong".
+std::atomic<long long> g_page_ran{0}, g_client_got{0}, g_page_got{0};
+
+double Median(std::vector<double>& v) {
+  if (v.empty())
+    return 0;
+  std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+  return v[v.size() / 2];
+}
+
 class PageApp : public CefApp, public CefRenderProcessHandler {
  public:
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser>, CefProcessId,
                                 CefRefPtr<CefProcessMessage> message) override {
-    if (message->GetName() == "Pong")
+    if (message->GetName() == "Pong") {
+      g_page_got.store(NowNs(), std::memory_order_relaxed);
       g_pong.Raise();
+    }
     return true;
   }
   IMPLEMENT_REFCOUNTING(PageApp);
@@ -71,6 +92,7 @@ class EchoClient : public CefClient, public CefLifeSpanHandler {
                                 CefRefPtr<CefProcessMessage> message) override {
     if (message->GetName() != "Ping")
       return false;
+    g_client_got.store(NowNs(), std::memory_order_relaxed);
     browser->SendProcessMessage(PID_RENDERER, CefProcessMessage::Create("Pong"));
     return true;
   }
@@ -127,15 +149,28 @@ void BM_ProcessMessageRoundTrip(benchmark::State& state) {
   }
   std::shared_ptr<cefsim::RendererProcess> process =
       cefsim::RendererProcess::ForBrowser(Env().browser_id);
+  // Per iteration: the whole trip and its legs (medians reported, in µs).
+  std::vector<double> total, to_page, page_to_client, client_to_page, page_to_bench;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const long long start = NowNs();
     process->PostTask([process]() {
+      g_page_ran.store(NowNs(), std::memory_order_relaxed);
       process->SendProcessMessage(CefProcessMessage::Create("Ping"));
     });
     g_pong.Wait();
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const long long end = NowNs();
+    state.SetIterationTime((end - start) / 1e9);
+    total.push_back((end - start) / 1e3);
+    to_page.push_back((g_page_ran.load() - start) / 1e3);
+    page_to_client.push_back((g_client_got.load() - g_page_ran.load()) / 1e3);
+    client_to_page.push_back((g_page_got.load() - g_client_got.load()) / 1e3);
+    page_to_bench.push_back((end - g_page_got.load()) / 1e3);
   }
+  state.counters["median_us"] = Median(total);
+  state.counters["bench_to_page_us"] = Median(to_page);
+  state.counters["page_to_ui_us"] = Median(page_to_client);
+  state.counters["ui_to_page_us"] = Median(client_to_page);
+  state.counters["page_to_bench_us"] = Median(page_to_bench);
 }
 BENCHMARK(BM_ProcessMessageRoundTrip)->UseManualTime()->Repetitions(5)->Unit(benchmark::kMicrosecond);
 

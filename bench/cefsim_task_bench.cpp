@@ -44,13 +44,15 @@ void ReportMedian(benchmark::State& state, std::vector<double>& latencies_us) {
   state.counters["median_us"] = latencies_us[latencies_us.size() / 2];
 }
 
-// Post from this thread to TID_UI; the time until the task starts.
-void BM_PostTaskToUiThread(benchmark::State& state) {
+// Per iteration: |post| hands a task that stores the time it starts to
+// another thread (false: it could not); the time until the task starts.
+void MeasureHandOff(benchmark::State& state,
+                    const std::function<bool(std::atomic<long long>* started)>& post) {
   std::vector<double> latencies_us;
   for (auto _ : state) {
     std::atomic<long long> started{0};
     const long long posted = NowNs();
-    if (!CefPostTask(TID_UI, new StampTask(&started))) {
+    if (!post(&started)) {
       state.SkipWithError("CefPostTask(TID_UI) failed: CEF is not running");
       break;
     }
@@ -61,6 +63,13 @@ void BM_PostTaskToUiThread(benchmark::State& state) {
     latencies_us.push_back(seconds * 1e6);
   }
   ReportMedian(state, latencies_us);
+}
+
+// Post from this thread to TID_UI; the time until the task starts.
+void BM_PostTaskToUiThread(benchmark::State& state) {
+  MeasureHandOff(state, [](std::atomic<long long>* started) {
+    return CefPostTask(TID_UI, new StampTask(started));
+  });
 }
 BENCHMARK(BM_PostTaskToUiThread)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
@@ -106,18 +115,10 @@ class PlainWorker {
 
 void BM_BaselineConditionVariableHandoff(benchmark::State& state) {
   PlainWorker worker;
-  std::vector<double> latencies_us;
-  for (auto _ : state) {
-    std::atomic<long long> started{0};
-    const long long posted = NowNs();
-    worker.Post([&started]() { started.store(NowNs(), std::memory_order_release); });
-    while (started.load(std::memory_order_acquire) == 0)
-      std::this_thread::yield();
-    const double seconds = (started.load() - posted) / 1e9;
-    state.SetIterationTime(seconds);
-    latencies_us.push_back(seconds * 1e6);
-  }
-  ReportMedian(state, latencies_us);
+  MeasureHandOff(state, [&worker](std::atomic<long long>* started) {
+    worker.Post([started]() { started->store(NowNs(), std::memory_order_release); });
+    return true;
+  });
 }
 BENCHMARK(BM_BaselineConditionVariableHandoff)->UseManualTime()->Iterations(20000)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,11 @@
 // The query round trip page -> HovClientQuery -> processHovQueryRequest ->
 // responseSuccess -> page callback, beside a baseline that makes the same
-// thread hops (renderer -> UI -> GUI -> UI -> renderer) with bare cefsim tasks
+// thread hops (GUI -> renderer -> UI -> GUI -> UI -> renderer) with bare cefsim tasks
 // and a bare queued Qt call.
 #include "HovCefView.h"
 
 #include "include/cef_task.h"
+#include "src/RendererProcess.h"
 #include "testing/SimBrowserControl.h"
 #include "testing/SimQueryControl.h"
 
@@ -60,19 +61,26 @@ void BM_QueryRoundTrip(benchmark::State& state)
 void BM_BareHopsBaseline(benchmark::State& state)
 {
     QObject target;
+    std::shared_ptr<cefsim::RendererProcess> renderer = cefsim::RendererProcess::ForBrowser(browserId);
+    if (!renderer) {
+        state.SkipWithError("no render process");
+        return;
+    }
     for (auto _ : state) {
         std::atomic<bool> done{false};
-        // renderer -> UI, UI -> GUI (queued Qt call), GUI -> UI, UI -> renderer.
-        CefPostTask(TID_UI, new FnTask([&] {
-            QMetaObject::invokeMethod(
-                &target,
-                [&] {
-                    CefPostTask(TID_UI, new FnTask([&] {
-                        CefPostTask(TID_UI, new FnTask([&] { done = true; }));
-                    }));
-                },
-                Qt::QueuedConnection);
-        }));
+        // The query's own hops: GUI -> renderer (the page calls), renderer -> UI
+        // (the router's message), UI -> GUI (queued slot), GUI -> UI (the
+        // answer), UI -> renderer (the page's callback), seen from the GUI thread.
+        renderer->PostTask([&] {
+            CefPostTask(TID_UI, new FnTask([&] {
+                QMetaObject::invokeMethod(
+                    &target,
+                    [&] {
+                        CefPostTask(TID_UI, new FnTask([&] { renderer->PostTask([&] { done = true; }); }));
+                    },
+                    Qt::QueuedConnection);
+            }));
+        });
         pumpUntil([&] { return done.load(); });
     }
 }

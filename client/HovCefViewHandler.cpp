@@ -305,6 +305,12 @@ bool HovCefViewHandler::HasMessageRouter() const
     return messageRouter != nullptr;
 }
 
+CefRefPtr<CefMessageRouterBrowserSide> HovCefViewHandler::GetMessageRouter() const
+{
+    CEF_REQUIRE_UI_THREAD();
+    return messageRouter;
+}
+
 bool HovCefViewHandler::lookupPopup(CefRefPtr<CefBrowser> browser, std::string* name) const
 {
     // UI thread: only this thread changes the popup maps, so no mutex.

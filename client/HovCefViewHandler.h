@@ -241,6 +241,7 @@ public:
     bool HasPendingPopup(HWND hostWindow);              // any thread
     HovCefViewJsMsgHandler* GetJsMsgHandler() const;    // CEF's UI thread only
     bool HasMessageRouter() const;                      // CEF's UI thread only
+    CefRefPtr<CefMessageRouterBrowserSide> GetMessageRouter() const;  // CEF's UI thread only
 
 private:
     // The bound view's guard (atomically loaded and stored); null when detached.

@@ -23,9 +23,12 @@ class HovCefViewGuard;
 // what the page does. Slots are invoked by name through queued calls and run on
 // the GUI thread; onLoadStateChange, onLoadStart, onLoadEnd and onLoadError
 // (and onMainPageLoadEnd through their default bodies) are called directly on
-// CEF's UI thread. A subclass whose overrides of those direct hooks use its own
-// members calls detachBrowserEvents() first thing in its destructor, so that no
-// hook can run while those members are being destroyed.
+// CEF's UI thread. CEF's threads reach a new view only once the GUI thread is
+// back in its event loop after constructing it, so a subclass is complete by
+// then; until that moment they wait. A subclass whose overrides of those
+// direct hooks use its own members calls detachBrowserEvents() first thing in
+// its destructor, so that no hook can run while those members are being
+// destroyed.
 //
 // The host application registers std::wstring and uint32_t with Qt's meta-type
 // system (under those names) before any page can trigger a slot that carries

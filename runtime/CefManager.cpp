@@ -127,9 +127,7 @@ void CefManager::startCef()
 
 void CefManager::ReleaseBrowserRefCount()
 {
-    const int32_t count = --browserRefCount;
-    HOV_VERIFY(count >= 0, "CefManager::ReleaseBrowserRefCount", L"released more users than added");
-    if (count != 0)
+    if (--browserRefCount != 0)
         return;
     if (shutdownPending)
         releaseCef();

@@ -27,6 +27,12 @@ HovCefView::HovCefView(const QString& url, QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(QWidget::createWindowContainer(cefWindow, this, Qt::WindowFlags()));
     setLayout(layout);
+
+    // CEF's threads may call the view's virtual hooks only once the most-derived
+    // object is complete, that is when this thread is back in its event loop.
+    std::shared_ptr<HovCefViewGuard> opening = guard;
+    QMetaObject::invokeMethod(
+        this, [opening] { opening->openForBrowserEvents(); }, Qt::QueuedConnection);
 }
 
 HovCefView::~HovCefView()

@@ -3,8 +3,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 class HovCefView;
@@ -17,6 +19,13 @@ class HovCefView;
 // never called. The lock is recursive so that a hook may re-enter the library
 // on the same thread.
 //
+// A view is built on the GUI thread, subclass constructors included, before
+// that thread returns to its event loop; the view's constructor queues the
+// guard's opening there. Until then with() on another thread waits (a browser
+// requested by the constructor may report its first load at once): so the CEF
+// threads never see a view whose virtual hooks are not the most-derived ones
+// yet. A clear() ends the wait too.
+//
 // Callers must not hold another lock of the library while calling with(), and
 // the functor must not wait for the GUI thread.
 class HOV_INTERNAL HovCefViewGuard {
@@ -28,28 +37,38 @@ public:
     // The view's guard; null for a null view. GUI thread, view alive.
     static std::shared_ptr<HovCefViewGuard> of(HovCefView* view);
 
-    // Runs f(view) when the view is alive; returns whether it ran.
+    // Runs f(view) when the view is alive; returns whether it ran. On a thread
+    // other than the view's, waits for the view to be opened or cleared.
     template <typename F>
     bool with(F&& f)
     {
-        std::lock_guard<std::recursive_mutex> lock(mutex);
+        std::unique_lock<std::recursive_mutex> lock(mutex);
+        if (std::this_thread::get_id() != owner)
+            changed.wait(lock, [this] { return open || !view; });
         if (!view)
             return false;
         std::forward<F>(f)(view);
         return true;
     }
 
+    // Whether the view is not cleared yet (opened or still being built).
     bool alive() const;
+    // Whether with() runs without waiting.
+    bool opened() const;
     // The view's rectangle (0, 0, width, height) as last laid out on the GUI
     // thread; readable from any thread.
     QRect rect() const;
 
     // Called by the view only.
     void setSize(const QSize& size);
+    void openForBrowserEvents();
     void clear();
 
 private:
     mutable std::recursive_mutex mutex;
+    std::condition_variable_any changed;
     HovCefView* view;
+    bool open;
+    const std::thread::id owner;
     QSize size;
 };

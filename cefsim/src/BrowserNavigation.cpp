@@ -289,6 +289,14 @@ void BrowserImpl::Commit(const std::shared_ptr<Load>& load, int status) {
   CEF_REQUIRE_UI_THREAD();
   if (!IsCurrent(load) || closed_)
     return;
+  // The document commits in the render process: while that process is still
+  // starting, the commit waits for it (as CEF's browser side learns of a
+  // commit from the renderer, after its OnBrowserCreated).
+  if (std::shared_ptr<RendererProcess> process = renderer()) {
+    CefRefPtr<BrowserImpl> self = this;
+    if (process->DeferUntilStarted([self, load, status]() { self->Commit(load, status); }))
+      return;
+  }
   CefRefPtr<FrameImpl> frame = load->frame;
   const std::string url = load->url();
   SimPage page = load->is_string ? PageFromString(load->html) : SimPageModel::Lookup(url);

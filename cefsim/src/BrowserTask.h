@@ -1,4 +1,5 @@
-// Posting std::function work to CEF's threads through the public task API.
+// Posting std::function work to CEF's threads through the public task API
+// (the browser code, the message router and the scheme code all use it).
 #ifndef CEFSIM_SRC_BROWSERTASK_H_
 #define CEFSIM_SRC_BROWSERTASK_H_
 
@@ -13,6 +14,7 @@ class BrowserTask : public CefTask {
  public:
   explicit BrowserTask(std::function<void()> fn) : fn_(std::move(fn)) {}
 
+  // The function (and what it holds) is released on the target thread.
   void Execute() override {
     std::function<void()> fn;
     fn.swap(fn_);
@@ -20,7 +22,8 @@ class BrowserTask : public CefTask {
       fn();
   }
 
-  // False when the thread does not run (the work is dropped).
+  // False when the thread does not run (the work is dropped on the calling
+  // thread).
   static bool Post(CefThreadId thread, std::function<void()> fn) {
     return CefPostTask(thread, new BrowserTask(std::move(fn)));
   }

@@ -62,43 +62,25 @@ CefRefPtr<CefMenuModel> MenuModelImpl::AddSubMenu(int command_id, const CefStrin
 }
 
 bool MenuModelImpl::InsertSeparatorAt(int index) {
-  Item item;
-  item.type = MENUITEMTYPE_SEPARATOR;
-  return Insert(index, item);
+  return Insert(index, Item::Make(MENUITEMTYPE_SEPARATOR));
 }
 
 bool MenuModelImpl::InsertItemAt(int index, int command_id, const CefString& label) {
-  Item item;
-  item.type = MENUITEMTYPE_COMMAND;
-  item.command_id = command_id;
-  item.label = label;
-  return Insert(index, item);
+  return Insert(index, Item::Make(MENUITEMTYPE_COMMAND, command_id, label));
 }
 
 bool MenuModelImpl::InsertCheckItemAt(int index, int command_id, const CefString& label) {
-  Item item;
-  item.type = MENUITEMTYPE_CHECK;
-  item.command_id = command_id;
-  item.label = label;
-  return Insert(index, item);
+  return Insert(index, Item::Make(MENUITEMTYPE_CHECK, command_id, label));
 }
 
 bool MenuModelImpl::InsertRadioItemAt(int index, int command_id,
                                       const CefString& label, int group_id) {
-  Item item;
-  item.type = MENUITEMTYPE_RADIO;
-  item.command_id = command_id;
-  item.label = label;
-  item.group_id = group_id;
-  return Insert(index, item);
+  return Insert(index, Item::Make(MENUITEMTYPE_RADIO, command_id, label, group_id));
 }
 
 CefRefPtr<CefMenuModel> MenuModelImpl::InsertSubMenuAt(int index, int command_id,
                                                        const CefString& label) {
-  Item item;
-  item.type = MENUITEMTYPE_SUBMENU;
-  item.command_id = command_id;
-  item.label = label;
+  Item item = Item::Make(MENUITEMTYPE_SUBMENU, command_id, label);
   item.submenu = new MenuModelImpl();
   if (!Insert(index, item))
     return nullptr;

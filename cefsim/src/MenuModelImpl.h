@@ -89,6 +89,16 @@ class MenuModelImpl : public CefMenuModel {
     bool ctrl = false;
     bool alt = false;
     CefRefPtr<MenuModelImpl> submenu;
+
+    static Item Make(MenuItemType type, int command_id = -1, const CefString& label = CefString(),
+                     int group_id = -1) {
+      Item item;
+      item.type = type;
+      item.command_id = command_id;
+      item.label = label;
+      item.group_id = group_id;
+      return item;
+    }
   };
 
   bool Insert(int index, const Item& item);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "MessageRouterCallback.h"
-#include "RouterTask.h"
+#include "BrowserTask.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace cefsim {
@@ -172,7 +172,7 @@ void MessageRouterBrowserSide::CancelPendingFor(CefRefPtr<CefBrowser> browser,
                                                 bool notify_renderer) {
   if (!CefCurrentlyOn(TID_UI)) {
     CefRefPtr<MessageRouterBrowserSide> self(this);
-    RouterTask::Post(TID_UI, [self, browser, handler, notify_renderer]() {
+    BrowserTask::Post(TID_UI, [self, browser, handler, notify_renderer]() {
       self->CancelPendingFor(browser, handler, notify_renderer);
     });
     return;

@@ -1,7 +1,7 @@
 #include "MessageRouterCallback.h"
 
 #include "MessageRouterBrowserSide.h"
-#include "RouterTask.h"
+#include "BrowserTask.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace cefsim {
@@ -15,30 +15,23 @@ MessageRouterCallback::MessageRouterCallback(CefRefPtr<MessageRouterBrowserSide>
 MessageRouterCallback::~MessageRouterCallback() = default;
 
 void MessageRouterCallback::Success(const CefString& response) {
-  if (!CefCurrentlyOn(TID_UI)) {
-    CefRefPtr<MessageRouterCallback> self(this);
-    RouterTask::Post(TID_UI, [self, response]() { self->Success(response); });
-    return;
-  }
-  if (!router_)
-    return;
-  CefRefPtr<MessageRouterBrowserSide> router = router_;
-  const int browser_id = browser_id_;
-  const int64 query_id = query_id_;
-  RouterTask::Post(TID_UI, [router, browser_id, query_id, response]() {
-    router->OnCallbackSuccess(browser_id, query_id, response);
-  });
   // A non-persistent query takes a single answer.
-  if (!persistent_)
-    router_ = nullptr;
+  Answer([response](MessageRouterBrowserSide& router, int browser_id, int64 query_id) {
+    router.OnCallbackSuccess(browser_id, query_id, response);
+  }, !persistent_);
 }
 
 void MessageRouterCallback::Failure(int error_code, const CefString& error_message) {
+  // A failure ends every query, persistent ones included.
+  Answer([error_code, error_message](MessageRouterBrowserSide& router, int browser_id, int64 query_id) {
+    router.OnCallbackFailure(browser_id, query_id, error_code, error_message);
+  }, true);
+}
+
+void MessageRouterCallback::Answer(Delivery deliver, bool ends) {
   if (!CefCurrentlyOn(TID_UI)) {
     CefRefPtr<MessageRouterCallback> self(this);
-    RouterTask::Post(TID_UI, [self, error_code, error_message]() {
-      self->Failure(error_code, error_message);
-    });
+    BrowserTask::Post(TID_UI, [self, deliver, ends]() { self->Answer(deliver, ends); });
     return;
   }
   if (!router_)
@@ -46,11 +39,11 @@ void MessageRouterCallback::Failure(int error_code, const CefString& error_messa
   CefRefPtr<MessageRouterBrowserSide> router = router_;
   const int browser_id = browser_id_;
   const int64 query_id = query_id_;
-  RouterTask::Post(TID_UI, [router, browser_id, query_id, error_code, error_message]() {
-    router->OnCallbackFailure(browser_id, query_id, error_code, error_message);
+  BrowserTask::Post(TID_UI, [router, browser_id, query_id, deliver]() {
+    deliver(*router, browser_id, query_id);
   });
-  // A failure ends every query, persistent ones included.
-  router_ = nullptr;
+  if (ends)
+    router_ = nullptr;
 }
 
 void MessageRouterCallback::Detach() {

@@ -4,6 +4,8 @@
 #ifndef CEFSIM_SRC_MESSAGEROUTERCALLBACK_H_
 #define CEFSIM_SRC_MESSAGEROUTERCALLBACK_H_
 
+#include <functional>
+
 #include "include/wrapper/cef_message_router.h"
 #include "SimLiveCounter.h"
 
@@ -26,6 +28,11 @@ class MessageRouterCallback : public CefMessageRouterBrowserSide::Callback {
   void Detach();
 
  private:
+  // Delivers an answer to the router on UI (after moving there); |ends|:
+  // later answers are ignored.
+  using Delivery = std::function<void(MessageRouterBrowserSide& router, int browser_id, int64 query_id)>;
+  void Answer(Delivery deliver, bool ends);
+
   // Touched on the UI thread only.
   CefRefPtr<MessageRouterBrowserSide> router_;
   const int browser_id_;

@@ -189,47 +189,51 @@ bool MessageRouterRendererSide::SendCancel(CefRefPtr<CefBrowser> browser, int co
   return true;
 }
 
-void MessageRouterRendererSide::ExecuteSuccess(int browser_id, int context_id, int request_id,
-                                               const CefString& response) {
+bool MessageRouterRendererSide::FindRequest(int browser_id, int context_id, int request_id,
+                                            bool remove, RequestInfo* out) {
   auto b = requests_.find(browser_id);
   if (b == requests_.end())
-    return;
+    return false;
   auto it = b->second.find(std::make_pair(context_id, request_id));
   if (it == b->second.end())
-    return;
-  // A non-persistent request is over before its callback runs.
-  std::function<void(const CefString&)> on_success = it->second.on_success;
-  if (!it->second.persistent) {
+    return false;
+  *out = it->second;
+  if (remove) {
     b->second.erase(it);
     if (b->second.empty())
       requests_.erase(b);
   }
+  return true;
+}
+
+void MessageRouterRendererSide::RunInPage(int context_id, const std::function<void()>& fn) {
   auto c = contexts_.find(context_id);
-  if (c == contexts_.end() || !on_success)
+  if (c == contexts_.end())
     return;
   CefRefPtr<V8ContextImpl> page = dynamic_cast<V8ContextImpl*>(c->second.get());
   if (page && page->IsValid())
-    page->RunInContext([&]() { on_success(response); });
+    page->RunInContext(fn);
+}
+
+void MessageRouterRendererSide::ExecuteSuccess(int browser_id, int context_id, int request_id,
+                                               const CefString& response) {
+  RequestInfo request;
+  if (!FindRequest(browser_id, context_id, request_id, false, &request))
+    return;
+  // A non-persistent request is over before its callback runs.
+  if (!request.persistent)
+    FindRequest(browser_id, context_id, request_id, true, &request);
+  if (request.on_success)
+    RunInPage(context_id, [&]() { request.on_success(response); });
 }
 
 void MessageRouterRendererSide::ExecuteFailure(int browser_id, int context_id, int request_id,
                                                int error_code, const CefString& error_message) {
-  auto b = requests_.find(browser_id);
-  if (b == requests_.end())
+  RequestInfo request;
+  if (!FindRequest(browser_id, context_id, request_id, true, &request))
     return;
-  auto it = b->second.find(std::make_pair(context_id, request_id));
-  if (it == b->second.end())
-    return;
-  std::function<void(int, const CefString&)> on_failure = it->second.on_failure;
-  b->second.erase(it);
-  if (b->second.empty())
-    requests_.erase(b);
-  auto c = contexts_.find(context_id);
-  if (c == contexts_.end() || !on_failure)
-    return;
-  CefRefPtr<V8ContextImpl> page = dynamic_cast<V8ContextImpl*>(c->second.get());
-  if (page && page->IsValid())
-    page->RunInContext([&]() { on_failure(error_code, error_message); });
+  if (request.on_failure)
+    RunInPage(context_id, [&]() { request.on_failure(error_code, error_message); });
 }
 
 int MessageRouterRendererSide::IdForContext(CefRefPtr<CefV8Context> context, bool create,

@@ -50,6 +50,11 @@ class MessageRouterRendererSide : public CefMessageRouterRendererSide {
   void ExecuteSuccess(int browser_id, int context_id, int request_id, const CefString& response);
   void ExecuteFailure(int browser_id, int context_id, int request_id, int error_code,
                       const CefString& error_message);
+  // The request's entry; with |remove| it is forgotten as well. False when
+  // unknown.
+  bool FindRequest(int browser_id, int context_id, int request_id, bool remove, RequestInfo* out);
+  // Runs |fn| inside the page's context when that is still alive.
+  void RunInPage(int context_id, const std::function<void()>& fn);
 
   // 0 when unknown and |create| is false.
   int IdForContext(CefRefPtr<CefV8Context> context, bool create, bool remove);

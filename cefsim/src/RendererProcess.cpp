@@ -87,7 +87,7 @@ bool RendererProcess::RunsTasksOnCurrentThread() const {
 
 int RendererProcess::Busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  int busy = static_cast<int>(pending_.size());
+  int busy = static_cast<int>(pending_.size() + deferred_.size()) + releasing_;
   if (thread_ && !ended_)
     busy += thread_->Busy();
   if (!started_ && !ended_)
@@ -134,10 +134,35 @@ void RendererProcess::Start() {
   });
 }
 
+bool RendererProcess::DeferUntilStarted(Task on_ui) {
+  CEF_REQUIRE_UI_THREAD();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (started_ || ended_ || killed_)
+    return false;
+  deferred_.push_back(std::move(on_ui));
+  return true;
+}
+
+void RendererProcess::ReleaseDeferred() {
+  std::vector<Task> deferred;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    deferred.swap(deferred_);
+    releasing_ += static_cast<int>(deferred.size());
+  }
+  for (Task& task : deferred)
+    PostUI(std::move(task));
+  // Counted as busy until they sit in UI's queue, so no idle check sees a gap.
+  std::lock_guard<std::mutex> lock(mutex_);
+  releasing_ -= static_cast<int>(deferred.size());
+}
+
 void RendererProcess::StartOnRenderer(CefRefPtr<CefListValue> extra_info) {
   CEF_REQUIRE_RENDERER_THREAD();
-  if (killed_)
+  if (killed_) {
+    ReleaseDeferred();
     return;
+  }
   tls_current = this;
   std::vector<AppFactory> factories;
   {
@@ -176,6 +201,7 @@ void RendererProcess::StartOnRenderer(CefRefPtr<CefListValue> extra_info) {
     if (!killed_)
       task();
   }
+  ReleaseDeferred();
 }
 
 bool RendererProcess::PostTask(Task task) {
@@ -367,6 +393,9 @@ void RendererProcess::StopThread() {
     thread = thread_;
     browser_impl_ = nullptr;
   }
+  // Browser-side work still waiting for the start-up goes on (it finds its
+  // load ended or the browser closed).
+  ReleaseDeferred();
   {
     std::lock_guard<std::mutex> lock(Regs().mutex);
     auto it = Regs().live.find(browser_id_);

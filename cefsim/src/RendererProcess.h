@@ -90,6 +90,14 @@ class CEFSIM_EXPORT RendererProcess
   // UI thread: launches the process (child-process launch callbacks, then
   // the renderer thread with its start-up callbacks).
   void Start();
+  // UI thread. A document commits in the render process, so the browser
+  // hears of a commit only once that process is up. While the process is
+  // still starting, keeps |on_ui| and returns true: it is posted to UI once
+  // the start-up callbacks (custom schemes, OnRenderThreadCreated,
+  // OnWebKitInitialized, OnBrowserCreated) have run, or when the process
+  // ends first. False when the process already runs or has ended (the
+  // caller goes on at once).
+  bool DeferUntilStarted(Task on_ui);
   // Browser → renderer delivery of an already copied, read-only message.
   void DeliverMessage(CefRefPtr<CefProcessMessage> message);
   // A frame's document was committed. |removed| frames lose their context
@@ -130,6 +138,7 @@ class CEFSIM_EXPORT RendererProcess
   void DropFrame(int64 frame_id, bool with_callbacks);
   std::vector<CefRefPtr<CefRenderProcessHandler>> Handlers();
   void StopThread();
+  void ReleaseDeferred();
 
   const int browser_id_;
 
@@ -140,6 +149,9 @@ class CEFSIM_EXPORT RendererProcess
   bool ended_ = false;
   // Messages that arrived before the renderer thread ran its start-up.
   std::vector<Task> pending_;
+  // Browser-side work waiting for the start-up (DeferUntilStarted).
+  std::vector<Task> deferred_;
+  int releasing_ = 0;  // deferred work being handed to UI
   // Set when the process dies: queued work is dropped from then on.
   std::atomic<bool> killed_{false};
 

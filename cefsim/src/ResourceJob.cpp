@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ResponseImpl.h"
-#include "RouterTask.h"
+#include "BrowserTask.h"
 #include "include/cef_callback.h"
 #include "include/wrapper/cef_helpers.h"
 
@@ -41,7 +41,7 @@ class JobCallback : public CefCallback {
 
   void Continue() override {
     std::weak_ptr<ResourceJob> job = job_;
-    RouterTask::Post(TID_IO, [job]() {
+    BrowserTask::Post(TID_IO, [job]() {
       if (auto j = job.lock())
         j->OnContinue();
     });
@@ -49,7 +49,7 @@ class JobCallback : public CefCallback {
 
   void Cancel() override {
     std::weak_ptr<ResourceJob> job = job_;
-    RouterTask::Post(TID_IO, [job]() {
+    BrowserTask::Post(TID_IO, [job]() {
       if (auto j = job.lock())
         j->OnCallbackCancel();
     });

@@ -168,21 +168,33 @@ std::shared_ptr<ResourceJob> SchemeRegistry::Start(CefRefPtr<CefBrowser> browser
   return ResourceJob::Start(handler, view, std::move(done), record);
 }
 
+// The registration with its name lower-cased; false for a name that is not
+// a scheme or is built in.
+bool SchemeRegistry::Normalized(const CustomSchemeRegistration& registration,
+                                CustomSchemeRegistration* out) {
+  *out = registration;
+  out->scheme_name = Lower(out->scheme_name);
+  return IsValidSchemeName(out->scheme_name) && !IsBuiltInScheme(out->scheme_name);
+}
+
 CefRefPtr<SchemeRegistrarImpl> SchemeRegistry::CreateRegistrar(CefProcessId process) {
   {
-    // A new registration round replaces the previous one of that process kind.
+    // A new registration round replaces the previous one of that process
+    // kind. The browser process registers once per runtime start: what the
+    // previous run's render processes registered is gone with them.
     std::lock_guard<std::mutex> lock(mutex_);
-    if (process == PID_BROWSER)
+    if (process == PID_BROWSER) {
       browser_schemes_.clear();
+      renderer_schemes_.clear();
+    }
   }
   return new SchemeRegistrarImpl(process);
 }
 
 bool SchemeRegistry::AddCustomScheme(CefProcessId process,
                                      const CustomSchemeRegistration& registration) {
-  CustomSchemeRegistration entry = registration;
-  entry.scheme_name = Lower(entry.scheme_name);
-  if (!IsValidSchemeName(entry.scheme_name) || IsBuiltInScheme(entry.scheme_name))
+  CustomSchemeRegistration entry;
+  if (!Normalized(registration, &entry))
     return false;
   std::lock_guard<std::mutex> lock(mutex_);
   auto& list = process == PID_BROWSER ? browser_schemes_ : renderer_schemes_;
@@ -196,9 +208,8 @@ bool SchemeRegistry::AddCustomScheme(CefProcessId process,
 
 bool SchemeRegistry::AddRendererScheme(SchemeRegistrarImpl* registrar,
                                        const CustomSchemeRegistration& registration) {
-  CustomSchemeRegistration entry = registration;
-  entry.scheme_name = Lower(entry.scheme_name);
-  if (!IsValidSchemeName(entry.scheme_name) || IsBuiltInScheme(entry.scheme_name))
+  CustomSchemeRegistration entry;
+  if (!Normalized(registration, &entry))
     return false;
   std::lock_guard<std::mutex> lock(mutex_);
   renderer_rounds_[registrar].push_back(entry);

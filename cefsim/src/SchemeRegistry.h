@@ -87,6 +87,8 @@ class CEFSIM_EXPORT SchemeRegistry {
   CefRefPtr<CefSchemeHandlerFactory> FindFactory(const std::string& scheme,
                                                  const std::string& host);
   bool IsStandardSchemeLocked(const std::string& scheme);
+  static bool Normalized(const CustomSchemeRegistration& registration,
+                         CustomSchemeRegistration* out);
 
   std::mutex mutex_;
   std::vector<FactoryEntry> factories_;

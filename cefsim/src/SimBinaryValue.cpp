@@ -4,37 +4,21 @@
 
 namespace cefsim {
 
-bool SimBinaryValue::IsValid() { return ref_.Get() != nullptr; }
+bool SimBinaryValue::IsValid() { return ref_.IsValid(); }
 
-bool SimBinaryValue::IsOwned() { return IsValid() && ref_.owned; }
+bool SimBinaryValue::IsOwned() { return ref_.IsOwned(); }
 
 bool SimBinaryValue::IsSame(CefRefPtr<CefBinaryValue> that) {
-  SimValueRef other;
-  if (!values_internal::RefOf(that.get(), &other))
-    return false;
-  SimNodePtr mine = ref_.Get();
-  return mine && mine == other.Get();
+  return values_internal::IsSameNode(ref_, that.get());
 }
 
 bool SimBinaryValue::IsEqual(CefRefPtr<CefBinaryValue> that) {
-  SimValueRef other;
-  if (!values_internal::RefOf(that.get(), &other))
-    return false;
-  bool detach = false;
-  SimNodePtr theirs = values_internal::TakeForInsert(other, nullptr, &detach);
-  if (!theirs)
-    return false;
-  std::lock_guard<std::mutex> lock(ref_.controller->mutex);
-  SimNodePtr mine = ref_.Get();
-  return mine && SimValueNode::DeepEqual(*mine, *theirs);
+  return values_internal::IsEqualNode(ref_, that.get());
 }
 
 CefRefPtr<CefBinaryValue> SimBinaryValue::Copy() {
-  std::lock_guard<std::mutex> lock(ref_.controller->mutex);
-  SimNodePtr mine = ref_.Get();
-  if (!mine)
-    return NULL;
-  return new SimBinaryValue(SimValueRef::Own(SimValueNode::DeepCopy(*mine)));
+  SimNodePtr copy = values_internal::CopyNode(ref_);
+  return copy ? new SimBinaryValue(SimValueRef::Own(copy)) : nullptr;
 }
 
 size_t SimBinaryValue::GetSize() {

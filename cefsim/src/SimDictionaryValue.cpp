@@ -22,39 +22,23 @@ bool SimDictionaryValue::Put(const CefString& key, const SimNodePtr& child) {
   return true;
 }
 
-bool SimDictionaryValue::IsValid() { return ref_.Get() != nullptr; }
+bool SimDictionaryValue::IsValid() { return ref_.IsValid(); }
 
-bool SimDictionaryValue::IsOwned() { return IsValid() && ref_.owned; }
+bool SimDictionaryValue::IsOwned() { return ref_.IsOwned(); }
 
 bool SimDictionaryValue::IsReadOnly() { return ref_.controller->read_only; }
 
 bool SimDictionaryValue::IsSame(CefRefPtr<CefDictionaryValue> that) {
-  SimValueRef other;
-  if (!values_internal::RefOf(that.get(), &other))
-    return false;
-  SimNodePtr mine = ref_.Get();
-  return mine && mine == other.Get();
+  return values_internal::IsSameNode(ref_, that.get());
 }
 
 bool SimDictionaryValue::IsEqual(CefRefPtr<CefDictionaryValue> that) {
-  SimValueRef other;
-  if (!values_internal::RefOf(that.get(), &other))
-    return false;
-  bool detach = false;
-  SimNodePtr theirs = values_internal::TakeForInsert(other, nullptr, &detach);
-  if (!theirs)
-    return false;
-  std::lock_guard<std::mutex> lock(ref_.controller->mutex);
-  SimNodePtr mine = ref_.Get();
-  return mine && SimValueNode::DeepEqual(*mine, *theirs);
+  return values_internal::IsEqualNode(ref_, that.get());
 }
 
 CefRefPtr<CefDictionaryValue> SimDictionaryValue::Copy(bool exclude_empty_children) {
-  std::lock_guard<std::mutex> lock(ref_.controller->mutex);
-  SimNodePtr mine = ref_.Get();
-  if (!mine)
-    return NULL;
-  return new SimDictionaryValue(SimValueRef::Own(SimValueNode::DeepCopy(*mine, exclude_empty_children)));
+  SimNodePtr copy = values_internal::CopyNode(ref_, exclude_empty_children);
+  return copy ? new SimDictionaryValue(SimValueRef::Own(copy)) : nullptr;
 }
 
 size_t SimDictionaryValue::GetSize() {

@@ -37,39 +37,23 @@ bool SimListValue::Put(int index, const SimNodePtr& child) {
   return true;
 }
 
-bool SimListValue::IsValid() { return ref_.Get() != nullptr; }
+bool SimListValue::IsValid() { return ref_.IsValid(); }
 
-bool SimListValue::IsOwned() { return IsValid() && ref_.owned; }
+bool SimListValue::IsOwned() { return ref_.IsOwned(); }
 
 bool SimListValue::IsReadOnly() { return ref_.controller->read_only; }
 
 bool SimListValue::IsSame(CefRefPtr<CefListValue> that) {
-  SimValueRef other;
-  if (!values_internal::RefOf(that.get(), &other))
-    return false;
-  SimNodePtr mine = ref_.Get();
-  return mine && mine == other.Get();
+  return values_internal::IsSameNode(ref_, that.get());
 }
 
 bool SimListValue::IsEqual(CefRefPtr<CefListValue> that) {
-  SimValueRef other;
-  if (!values_internal::RefOf(that.get(), &other))
-    return false;
-  bool detach = false;
-  SimNodePtr theirs = values_internal::TakeForInsert(other, nullptr, &detach);
-  if (!theirs)
-    return false;
-  std::lock_guard<std::mutex> lock(ref_.controller->mutex);
-  SimNodePtr mine = ref_.Get();
-  return mine && SimValueNode::DeepEqual(*mine, *theirs);
+  return values_internal::IsEqualNode(ref_, that.get());
 }
 
 CefRefPtr<CefListValue> SimListValue::Copy() {
-  std::lock_guard<std::mutex> lock(ref_.controller->mutex);
-  SimNodePtr mine = ref_.Get();
-  if (!mine)
-    return NULL;
-  return new SimListValue(SimValueRef::Own(SimValueNode::DeepCopy(*mine)));
+  SimNodePtr copy = values_internal::CopyNode(ref_);
+  return copy ? new SimListValue(SimValueRef::Own(copy)) : nullptr;
 }
 
 bool SimListValue::SetSize(size_t size) {

@@ -71,8 +71,10 @@ class CEFSIM_EXPORT SimRuntime {
   // Runs |fn| on |id| and waits (inline when already there).
   static bool RunAndWait(CefThreadId id, Fn fn, int timeout_ms = 10000);
 
-  // Waits until the UI and IO threads have no task due or running, twice in
-  // a row. False on time-out.
+  // Waits until the UI and IO threads have no task due or running and no
+  // task moved between them (delayed tasks not yet due do not count). True
+  // at once when CEF does not run; false on time-out, or when called on the
+  // UI or IO thread itself.
   static bool WaitForIdle(int timeout_ms = 10000);
 };
 

@@ -210,6 +210,40 @@ std::wstring EncodeWide(const std::u32string& in) {
   return out;
 }
 
+// One conversion: decodes |src| to code points and stores them re-encoded in
+// |output| (always a copy). 0 when |src| held invalid sequences (replaced).
+template <typename InT, typename Container, typename StructT>
+int Convert(const InT* src, size_t src_len,
+            bool (*decode)(const InT*, size_t, std::u32string&),
+            Container (*encode)(const std::u32string&),
+            int (*set)(const typename Container::value_type*, size_t, StructT*, int),
+            StructT* output) {
+  std::u32string cps;
+  const bool ok = decode(src, src ? src_len : 0, cps);
+  const Container out = encode(cps);
+  set(out.data(), out.size(), output, true);
+  return ok ? 1 : 0;
+}
+
+// ASCII widened to |CharT|; 0 (output untouched) on a byte above 0x7F.
+template <typename CharT, typename StructT>
+int FromAscii(const char* src, size_t src_len, int (*set)(const CharT*, size_t, StructT*, int),
+              StructT* output) {
+  std::vector<CharT> out;
+  for (size_t i = 0; src && i < src_len; ++i) {
+    if (static_cast<unsigned char>(src[i]) > 0x7F)
+      return 0;
+    out.push_back(static_cast<CharT>(src[i]));
+  }
+  return set(out.data(), out.size(), output, true);
+}
+
+template <typename StructT>
+void FreeUserFree(StructT* str, void (*clear)(StructT*)) {
+  clear(str);
+  delete str;
+}
+
 }  // namespace
 
 extern "C" {
@@ -241,71 +275,35 @@ int cef_string_utf16_cmp(const cef_string_utf16_t* str1, const cef_string_utf16_
 }
 
 int cef_string_wide_to_utf8(const wchar_t* src, size_t src_len, cef_string_utf8_t* output) {
-  std::u32string cps;
-  const bool ok = DecodeWide(src, src ? src_len : 0, cps);
-  const std::string out = EncodeUtf8(cps);
-  cef_string_utf8_set(out.data(), out.size(), output, true);
-  return ok ? 1 : 0;
+  return Convert(src, src_len, &DecodeWide, &EncodeUtf8, &cef_string_utf8_set, output);
 }
 
 int cef_string_utf8_to_wide(const char* src, size_t src_len, cef_string_wide_t* output) {
-  std::u32string cps;
-  const bool ok = DecodeUtf8(src, src ? src_len : 0, cps);
-  const std::wstring out = EncodeWide(cps);
-  cef_string_wide_set(out.data(), out.size(), output, true);
-  return ok ? 1 : 0;
+  return Convert(src, src_len, &DecodeUtf8, &EncodeWide, &cef_string_wide_set, output);
 }
 
 int cef_string_wide_to_utf16(const wchar_t* src, size_t src_len, cef_string_utf16_t* output) {
-  std::u32string cps;
-  const bool ok = DecodeWide(src, src ? src_len : 0, cps);
-  const std::vector<char16> out = EncodeUtf16(cps);
-  cef_string_utf16_set(out.data(), out.size(), output, true);
-  return ok ? 1 : 0;
+  return Convert(src, src_len, &DecodeWide, &EncodeUtf16, &cef_string_utf16_set, output);
 }
 
 int cef_string_utf16_to_wide(const char16* src, size_t src_len, cef_string_wide_t* output) {
-  std::u32string cps;
-  const bool ok = DecodeUtf16(src, src ? src_len : 0, cps);
-  const std::wstring out = EncodeWide(cps);
-  cef_string_wide_set(out.data(), out.size(), output, true);
-  return ok ? 1 : 0;
+  return Convert(src, src_len, &DecodeUtf16, &EncodeWide, &cef_string_wide_set, output);
 }
 
 int cef_string_utf8_to_utf16(const char* src, size_t src_len, cef_string_utf16_t* output) {
-  std::u32string cps;
-  const bool ok = DecodeUtf8(src, src ? src_len : 0, cps);
-  const std::vector<char16> out = EncodeUtf16(cps);
-  cef_string_utf16_set(out.data(), out.size(), output, true);
-  return ok ? 1 : 0;
+  return Convert(src, src_len, &DecodeUtf8, &EncodeUtf16, &cef_string_utf16_set, output);
 }
 
 int cef_string_utf16_to_utf8(const char16* src, size_t src_len, cef_string_utf8_t* output) {
-  std::u32string cps;
-  const bool ok = DecodeUtf16(src, src ? src_len : 0, cps);
-  const std::string out = EncodeUtf8(cps);
-  cef_string_utf8_set(out.data(), out.size(), output, true);
-  return ok ? 1 : 0;
+  return Convert(src, src_len, &DecodeUtf16, &EncodeUtf8, &cef_string_utf8_set, output);
 }
 
 int cef_string_ascii_to_wide(const char* src, size_t src_len, cef_string_wide_t* output) {
-  std::wstring out;
-  for (size_t i = 0; src && i < src_len; ++i) {
-    if (static_cast<unsigned char>(src[i]) > 0x7F)
-      return 0;
-    out.push_back(static_cast<wchar_t>(src[i]));
-  }
-  return cef_string_wide_set(out.data(), out.size(), output, true);
+  return FromAscii<wchar_t>(src, src_len, &cef_string_wide_set, output);
 }
 
 int cef_string_ascii_to_utf16(const char* src, size_t src_len, cef_string_utf16_t* output) {
-  std::vector<char16> out;
-  for (size_t i = 0; src && i < src_len; ++i) {
-    if (static_cast<unsigned char>(src[i]) > 0x7F)
-      return 0;
-    out.push_back(static_cast<char16>(src[i]));
-  }
-  return cef_string_utf16_set(out.data(), out.size(), output, true);
+  return FromAscii<char16>(src, src_len, &cef_string_utf16_set, output);
 }
 
 cef_string_userfree_wide_t cef_string_userfree_wide_alloc() { return new cef_string_wide_t(); }
@@ -313,16 +311,13 @@ cef_string_userfree_utf8_t cef_string_userfree_utf8_alloc() { return new cef_str
 cef_string_userfree_utf16_t cef_string_userfree_utf16_alloc() { return new cef_string_utf16_t(); }
 
 void cef_string_userfree_wide_free(cef_string_userfree_wide_t str) {
-  cef_string_wide_clear(str);
-  delete str;
+  FreeUserFree(str, &cef_string_wide_clear);
 }
 void cef_string_userfree_utf8_free(cef_string_userfree_utf8_t str) {
-  cef_string_utf8_clear(str);
-  delete str;
+  FreeUserFree(str, &cef_string_utf8_clear);
 }
 void cef_string_userfree_utf16_free(cef_string_userfree_utf16_t str) {
-  cef_string_utf16_clear(str);
-  delete str;
+  FreeUserFree(str, &cef_string_utf16_clear);
 }
 
 // String lists: a vector of owned CefStrings behind the opaque handle.

@@ -68,6 +68,9 @@ struct SimValueRef {
   // The node if the wrapper is still valid (hold controller->mutex to read
   // or change the node's contents).
   SimNodePtr Get() const;
+  // CefXxxValue::IsValid() / IsOwned() of the wrapper.
+  bool IsValid() const { return Get() != nullptr; }
+  bool IsOwned() const { return owned && IsValid(); }
 };
 
 }  // namespace cefsim

@@ -12,7 +12,7 @@
 #include "SimDictionaryValue.h"
 #include "SimListValue.h"
 #include "SimLiveCounter.h"
-#include "SimValue.h"
+#include "SimCefValue.h"
 #include "SimValueNode.h"
 #include "cefsim_export.h"
 
@@ -39,6 +39,12 @@ bool RefOf(CefBase* value, SimValueRef* out);
 // of another tree) and must be invalidated once inserted.
 SimNodePtr TakeForInsert(const SimValueRef& ref, const SimControllerPtr& target, bool* detach);
 void Invalidate(const SimValueRef& ref);
+// Bodies shared by the binary, dictionary and list wrappers: whether |that|
+// is the same node as |mine|, or holds equal data; and a deep copy of
+// |mine|'s data (null once |mine| is invalid) for a new owning wrapper.
+bool IsSameNode(const SimValueRef& mine, CefBase* that);
+bool IsEqualNode(const SimValueRef& mine, CefBase* that);
+SimNodePtr CopyNode(const SimValueRef& mine, bool exclude_empty_children = false);
 // Setter bodies shared by lists and dictionaries: |put| stores the node.
 // SetBinary/SetDictionary/SetList: the data must be of type |expected|; an
 // unowned value moves in and becomes invalid, an owned one is copied.

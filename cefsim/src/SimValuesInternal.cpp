@@ -19,7 +19,7 @@ bool RefOf(CefBase* value, SimValueRef* out) {
     *out = binary->ref();
     return true;
   }
-  if (SimValue* v = dynamic_cast<SimValue*>(value)) {
+  if (SimCefValue* v = dynamic_cast<SimCefValue*>(value)) {
     *out = v->ref();
     return true;
   }
@@ -43,6 +43,33 @@ void Invalidate(const SimValueRef& ref) {
     ref.controller->valid = false;
 }
 
+bool IsSameNode(const SimValueRef& mine, CefBase* that) {
+  SimValueRef other;
+  if (!RefOf(that, &other))
+    return false;
+  SimNodePtr node = mine.Get();
+  return node && node == other.Get();
+}
+
+bool IsEqualNode(const SimValueRef& mine, CefBase* that) {
+  SimValueRef other;
+  if (!RefOf(that, &other))
+    return false;
+  bool detach = false;
+  SimNodePtr theirs = TakeForInsert(other, nullptr, &detach);
+  if (!theirs)
+    return false;
+  std::lock_guard<std::mutex> lock(mine.controller->mutex);
+  SimNodePtr node = mine.Get();
+  return node && SimValueNode::DeepEqual(*node, *theirs);
+}
+
+SimNodePtr CopyNode(const SimValueRef& mine, bool exclude_empty_children) {
+  std::lock_guard<std::mutex> lock(mine.controller->mutex);
+  SimNodePtr node = mine.Get();
+  return node ? SimValueNode::DeepCopy(*node, exclude_empty_children) : nullptr;
+}
+
 bool InsertComplex(CefBase* value, CefValueType expected, const SimControllerPtr& target,
                    const std::function<bool(const SimNodePtr&)>& put) {
   SimValueRef ref;
@@ -58,7 +85,7 @@ bool InsertComplex(CefBase* value, CefValueType expected, const SimControllerPtr
 }
 
 bool InsertValue(CefValue* value, const SimControllerPtr& target, const std::function<bool(const SimNodePtr&)>& put) {
-  SimValue* impl = dynamic_cast<SimValue*>(value);
+  SimCefValue* impl = dynamic_cast<SimCefValue*>(value);
   if (!impl)
     return false;
   bool detach = false;
@@ -77,9 +104,9 @@ CefRefPtr<CefValue> ValueFor(const SimControllerPtr& controller, const SimNodePt
     case VTYPE_BINARY:
     case VTYPE_DICTIONARY:
     case VTYPE_LIST:
-      return new SimValue(SimValueRef::Refer(controller, child));
+      return new SimCefValue(SimValueRef::Refer(controller, child));
     default:
-      return new SimValue(SimValueRef::Own(SimValueNode::DeepCopy(*child)));
+      return new SimCefValue(SimValueRef::Own(SimValueNode::DeepCopy(*child)));
   }
 }
 
@@ -125,7 +152,7 @@ void DetachList(CefRefPtr<CefListValue> list) {
 using cefsim::SimValueNode;
 using cefsim::SimValueRef;
 
-CefRefPtr<CefValue> CefValue::Create() { return new cefsim::SimValue(SimValueRef::Own(SimValueNode::Null())); }
+CefRefPtr<CefValue> CefValue::Create() { return new cefsim::SimCefValue(SimValueRef::Own(SimValueNode::Null())); }
 
 CefRefPtr<CefBinaryValue> CefBinaryValue::Create(const void* data, size_t data_size) {
   if (!data || data_size == 0)

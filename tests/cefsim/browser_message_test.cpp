@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "src/RendererProcess.h"
 #include "support_BrowserFixture.h"
@@ -23,6 +25,10 @@ struct RendererLog {
   bool all_read_only = true;
   bool all_on_renderer = true;
   int browsers_created = 0;
+  // Set by a test: OnBrowserCreated holds the render process's start-up
+  // for a while and notes whether this client saw a commit meanwhile.
+  CefRefPtr<cefsim_test::RecordingClient> hold_start_for;
+  bool commit_before_browser_created = false;
 };
 
 RendererLog& Log() {
@@ -34,8 +40,24 @@ class TestRendererApp : public CefApp, public CefRenderProcessHandler {
  public:
   CefRefPtr<CefRenderProcessHandler> GetRenderProcessHandler() override { return this; }
   void OnBrowserCreated(CefRefPtr<CefBrowser>) override {
+    CefRefPtr<cefsim_test::RecordingClient> client;
+    {
+      std::lock_guard<std::mutex> lock(Log().mutex);
+      ++Log().browsers_created;
+      client = Log().hold_start_for;
+    }
+    if (!client)
+      return;
+    // A commit may reach the browser only after this start-up: nothing may
+    // arrive however long it takes (the hold only makes a fault visible).
+    bool seen = client->Count("OnLoadStart") > 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (!seen && std::chrono::steady_clock::now() < end) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      seen = client->Count("OnLoadStart") > 0;
+    }
     std::lock_guard<std::mutex> lock(Log().mutex);
-    ++Log().browsers_created;
+    Log().commit_before_browser_created = seen;
   }
   bool OnProcessMessageReceived(CefRefPtr<CefBrowser> browser, CefProcessId source,
                                 CefRefPtr<CefProcessMessage> message) override {
@@ -60,10 +82,34 @@ class BrowserMessageTest : public BrowserFixture {
       std::lock_guard<std::mutex> lock(Log().mutex);
       Log().names.clear();
       Log().browsers_created = 0;
+      Log().hold_start_for = nullptr;
+      Log().commit_before_browser_created = false;
     }
     BrowserFixture::SetUp();
   }
+  void TearDown() override {
+    {
+      std::lock_guard<std::mutex> lock(Log().mutex);
+      Log().hold_start_for = nullptr;
+    }
+    BrowserFixture::TearDown();
+  }
 };
+
+// The document commits in the render process: the browser's OnLoadStart comes
+// only after that process ran its start-up (custom schemes, OnBrowserCreated).
+TEST_F(BrowserMessageTest, FirstCommitWaitsForTheRenderProcess) {
+  {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    Log().hold_start_for = client_;
+  }
+  const int id = CreateBrowser("http://first.test/");
+  ASSERT_TRUE(WaitForLoads(id, 1));
+  ASSERT_TRUE(SimBrowserControl::WaitForIdle(cefsim_test::kWaitMs));
+  std::lock_guard<std::mutex> lock(Log().mutex);
+  EXPECT_EQ(1, Log().browsers_created) << "the render process started before the load ended";
+  EXPECT_FALSE(Log().commit_before_browser_created);
+}
 
 TEST_F(BrowserMessageTest, SendCopiesTheMessage) {
   const int id = CreateBrowser("http://msg.test/");

@@ -179,7 +179,11 @@ TEST(CoreRuntime, TasksRunOnTheirThreadAlwaysAsynchronously) {
   } seen;
   Signal done;
   ASSERT_TRUE(Post(TID_IO, [&seen]() { seen.io_on_io = CefCurrentlyOn(TID_IO) && !CefCurrentlyOn(TID_UI); }));
-  ASSERT_TRUE(Post(TID_FILE, [&seen]() { seen.file_on_file = CefCurrentlyOn(TID_FILE); }));
+  Signal file_done;
+  ASSERT_TRUE(Post(TID_FILE, [&seen, &file_done]() {
+    seen.file_on_file = CefCurrentlyOn(TID_FILE);
+    file_done.Set();
+  }));
   ASSERT_TRUE(Post(TID_UI, [&seen, &done]() {
     seen.ui_on_ui = CefCurrentlyOn(TID_UI);
     seen.ui_on_io = CefCurrentlyOn(TID_IO);
@@ -193,6 +197,7 @@ TEST(CoreRuntime, TasksRunOnTheirThreadAlwaysAsynchronously) {
     seen.nested_ran_inline = ran->load();
   }));
   ASSERT_TRUE(done.Wait());
+  ASSERT_TRUE(file_done.Wait());
   EXPECT_TRUE(cefsim::SimRuntimeControl::WaitForIdle());
   EXPECT_TRUE(seen.ui_on_ui);
   EXPECT_FALSE(seen.ui_on_io);

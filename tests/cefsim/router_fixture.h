@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SimBrowserControl.h"
+#include "SimPageModel.h"
 #include "SimQueryControl.h"
 #include "SimSchemeControl.h"
 #include "include/cef_app.h"
@@ -147,8 +148,11 @@ class RecordingHandler : public CefMessageRouterBrowserSide::Handler {
 class RouterFixture : public cefsim_test::BrowserFixture {
  protected:
   virtual std::vector<TestApp::Scheme> Schemes() { return {{"hov", false, false, false}}; }
+  virtual std::string StartUrl() { return "http://example.test/"; }
 
   void SetUp() override {
+    // Requests an earlier test in this process recorded are not this test's.
+    cefsim::SimSchemeControl::ClearRequests();
     test_app_ = new TestApp(Schemes());
     app_ = test_app_.get();
     BrowserFixture::SetUp();
@@ -180,7 +184,7 @@ class RouterFixture : public cefsim_test::BrowserFixture {
       return true;
     };
     OnUi([this] { router_->AddHandler(&handler_, false); });
-    id_ = CreateBrowser("http://example.test/");
+    id_ = CreateBrowser(StartUrl());
     ASSERT_NE(0, id_);
     ASSERT_TRUE(WaitForLoads(id_, 1));
     browser_ = cefsim::SimBrowserControl::GetBrowser(id_);
@@ -205,9 +209,17 @@ class RouterFixture : public cefsim_test::BrowserFixture {
     router_ = nullptr;
     test_app_ = nullptr;
     app_ = nullptr;
-    // The router's and the scheme code's own objects are all gone.
-    EXPECT_EQ(0, cefsim::SimLiveCounter::Count(cefsim::SimLiveKind::kRouter));
-    EXPECT_EQ(0, cefsim::SimLiveCounter::Count(cefsim::SimLiveKind::kResourceJob));
+    // The router's, the scheme code's and the renderer half's objects are all
+    // gone (cefsim's observation records keep copies of messages and values).
+    {
+      std::lock_guard<std::mutex> lock(messages_.mutex());
+      received_.clear();
+    }
+    for (auto kind : {cefsim::SimLiveKind::kRouter, cefsim::SimLiveKind::kResourceJob,
+                      cefsim::SimLiveKind::kCallback, cefsim::SimLiveKind::kRequest,
+                      cefsim::SimLiveKind::kResponse, cefsim::SimLiveKind::kRendererObject,
+                      cefsim::SimLiveKind::kBrowser, cefsim::SimLiveKind::kFrame})
+      EXPECT_EQ(0, cefsim::SimLiveCounter::Count(kind)) << cefsim::SimLiveCounter::Report();
   }
 
   // Runs |fn| on CEF's UI thread and waits.

@@ -204,6 +204,41 @@ TEST_F(RouterTest, ConfiguredNamesAndMessageLayouts) {
   EXPECT_TRUE(found);
 }
 
+// A sub-frame's navigation releases only that frame's context; the renderer
+// then cancels its queries, and the main frame's stay pending.
+class RouterFrameTest : public RouterTest {
+ protected:
+  std::string StartUrl() override {
+    cefsim::SimPage page;
+    page.sub_frames.push_back(cefsim::SimSubFrame{"child", "http://child.test/"});
+    cefsim::SimPageModel::Set("http://frames.test/", page);
+    return "http://frames.test/";
+  }
+};
+
+TEST_F(RouterFrameTest, SubFrameNavigationCancelsOnlyItsQueries) {
+  CefRefPtr<CefFrame> child = browser_->GetFrame("child");
+  ASSERT_TRUE(child);
+  const int64 child_id = child->GetIdentifier();
+  auto main_query = KeptQuery();
+  auto child_query = SimQueryControl::Call(id_, "from the child", false, child_id);
+  ASSERT_TRUE(child_query->WaitForCall());
+  EXPECT_EQ("", child_query->exception());
+  EXPECT_EQ(child_id, child_query->frame_id());
+  ASSERT_TRUE(handler_.WaitForQueries(2));
+  EXPECT_FALSE(handler_.queries[1].main_frame);
+  EXPECT_EQ(2, SimQueryControl::PendingCount(id_));
+
+  ASSERT_TRUE(cefsim::SimBrowserControl::FollowLink(id_, "http://child2.test/", child_id));
+  ASSERT_TRUE(handler_.WaitForCanceled(1));
+  EXPECT_EQ(handler_.queries[1].query_id, handler_.canceled[0].query_id);
+  ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(kTimeoutMs));
+  EXPECT_EQ(1u, handler_.canceled.size());
+  EXPECT_EQ(1, UiPendingCount());
+  EXPECT_EQ(1, SimQueryControl::PendingCount(id_));
+  EXPECT_TRUE(child_query->answers().empty()) << "a released context gets no callback";
+}
+
 // Every way a pending query ends without an answer.
 enum class Cause { kPageCancel, kMainFrameNavigation, kClose, kRenderProcessEnd, kCancelPending, kRemoveHandler };
 

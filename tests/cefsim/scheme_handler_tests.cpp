@@ -150,7 +150,9 @@ TEST_F(SchemeTest, RegistrationFlagsReadBackInBothProcesses) {
   EXPECT_TRUE(browser_side[1].is_local);
   EXPECT_FALSE(browser_side[1].is_display_isolated);
 
-  // The sub-process registers "hov" with the same flags.
+  // The sub-process registers "hov" with the same flags as its render process
+  // starts, before that process commits its first document: the fixture's
+  // first load has ended, so the registration is already there.
   auto renderer_side = SimSchemeControl::CustomSchemes(PID_RENDERER);
   ASSERT_EQ(1u, renderer_side.size());
   EXPECT_EQ("hov", renderer_side[0].scheme_name);

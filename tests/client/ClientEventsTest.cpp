@@ -55,6 +55,8 @@ TEST_F(ClientEventsTest, EveryFrameGetsTheStyleScriptThenItsLoadEnd)
     const int id = start(&view, "http://framed.test/");
 
     ASSERT_EQ(kStyleScript.size(), 585u);
+    // The scripts are recorded when each frame's renderer runs them.
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
     const auto scripts = SimBrowserControl::ScriptsRun(id);
     ASSERT_EQ(scripts.size(), 3u);
     for (const auto& script : scripts) {

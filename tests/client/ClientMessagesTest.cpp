@@ -5,11 +5,14 @@
 
 #include "view/ViewFixture.h"
 
+#include "HovCefViewJsMsgHandler.h"
+
 #include "testing/SimBrowserControl.h"
 #include "testing/SimQueryControl.h"
 
 #include "include/cef_process_message.h"
 
+#include <set>
 #include <thread>
 
 using namespace hovtest;
@@ -43,6 +46,10 @@ struct CommandCase {
 
 TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
 {
+    const std::set<std::string> kCommandSlots = {"onLaunchUrl",        "onLaunchInternalUrl",
+                                                 "onStartVoiceChat",   "onRecordStatsActionCount",
+                                                 "onRecordStatsActionIntString", "onCloseCurrentWindow",
+                                                 "onReconnect"};
     startMain();
     const std::vector<CommandCase> cases = {
         {"launch", "LaunchUrl", {SimValue::String("http://a.test/\xC3\xA9")}, "onLaunchUrl", {QString("http://a.test/\u00e9")}},
@@ -69,8 +76,13 @@ TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
         // A marker command behind it: once it arrived, the case's call would have.
         ASSERT_TRUE(SimQueryControl::SendCommand(browserId, "Reconnect", {}));
         ASSERT_TRUE(view->waitFor("onReconnect", c.slot == "onReconnect" ? 2 : 1));
-        std::vector<HookCall> calls = view->calls();
-        std::vector<HookCall> caseCalls(calls.begin(), calls.end() - 1);
+        // Only the command slots count: the page's own address and title
+        // changes may still be queued behind the start page's load.
+        std::vector<HookCall> caseCalls;
+        for (const HookCall& call : view->calls())
+            if (kCommandSlots.count(call.name))
+                caseCalls.push_back(call);
+        caseCalls.pop_back();  // the marker
         if (c.slot.empty()) {
             EXPECT_TRUE(caseCalls.empty()) << caseCalls.front().name;
         } else {
@@ -194,6 +206,36 @@ TEST_F(ClientMessagesTest, PageCancelAndNavigationEndQueriesWithoutCallbacks)
     ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
     EXPECT_TRUE(cancelled->answers().empty());
     EXPECT_TRUE(navigated->answers().empty());
+}
+
+// The one cancel that the page hears of: the handler's removal from the router
+// fails each of its pending queries with -1, and the query is cancelled on the
+// host's side too.
+TEST_F(ClientMessagesTest, RemovingTheHandlerFromTheRouterFailsPendingQueriesInThePage)
+{
+    startMain();
+    auto first = SimQueryControl::Call(browserId, "first", false);
+    auto persistent = SimQueryControl::Call(browserId, "second", true);
+    ASSERT_TRUE(view->waitFor("processHovQueryRequest", 2));
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    bool removed = false;
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        removed = client->GetMessageRouter()->RemoveHandler(client->GetJsMsgHandler());
+    }));
+    EXPECT_TRUE(removed);
+    for (const auto& query : {first, persistent}) {
+        ASSERT_TRUE(query->WaitForAnswers(1));
+        EXPECT_FALSE(query->answers()[0].success);
+        EXPECT_EQ(query->answers()[0].error_code, -1);
+        EXPECT_EQ(query->answers()[0].error_message, "The query has been canceled");
+    }
+    for (const HovQueryRequest& request : view->queries()) {
+        EXPECT_TRUE(request.request().isEmpty());
+        request.responseSuccess("late");
+    }
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    EXPECT_EQ(first->answers().size(), 1u);
+    EXPECT_EQ(persistent->answers().size(), 1u);
 }
 
 TEST_F(ClientMessagesTest, QueryWhileTheBoundViewIsGoneIsRefusedInThePage)

@@ -9,12 +9,23 @@
 #include "HovCefPopupView.h"
 #include "ServiceSettings.h"
 
+#include "FakeRequest.h"
+
+#include "include/cef_resource_handler.h"
+#include "include/cef_scheme.h"
+
 #include "testing/SimBrowserControl.h"
+#include "testing/SimPageModel.h"
 #include "testing/SimQueryControl.h"
+
+#include <atomic>
 
 using namespace hovtest;
 using cefsim::SimBrowserControl;
+using cefsim::SimPage;
+using cefsim::SimPageModel;
 using cefsim::SimQueryControl;
+using clienttest::runOnUi;
 
 namespace {
 
@@ -27,6 +38,8 @@ protected:
     }
     void TearDown() override
     {
+        popups.clear();
+        SimPageModel::Clear();
         HovServices::reset();
         ViewTest::TearDown();
     }
@@ -187,25 +200,230 @@ TEST_F(ClientPolicyTest, PopupLinksLeaveOnlyWhenFlaggedExactLinksAndRefusedByThe
     }
 }
 
+// The service's answer decides whether the router hears of a main-frame
+// navigation. A navigation that fails before its commit keeps the asking page
+// (and its script context), so what the router was told is all that matters:
+// kept queries can still be answered there. A navigation that commits releases
+// the old page's context, and the page's own half of the router cancels its
+// queries then, whatever the service said.
 TEST_F(ClientPolicyTest, MainFrameNavigationCancelsQueriesUnlessTheServiceKeepsThem)
 {
-    for (bool keeps : {false, true}) {
-        SCOPED_TRACE(keeps);
-        HovServices::setKeepsPendingQueriesRule([keeps](const std::string&) { return keeps; });
+    SimPage unreachable;
+    unreachable.load_error = ERR_CONNECTION_REFUSED;
+    SimPageModel::Set("http://unreachable.test/", unreachable);
+    struct Case {
+        const char* label;
+        bool keeps;
+        std::string target;
+        bool survives;
+    };
+    const std::vector<Case> cases = {
+        {"not kept, page stays", false, "http://unreachable.test/", false},
+        {"kept, page stays", true, "http://unreachable.test/", true},
+        {"kept, page replaced", true, "http://next.test/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        HovServices::setKeepsPendingQueriesRule([&c](const std::string&) { return c.keeps; });
         RecordingView* view = addView("http://main.test/");
         ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
         const int id = idOf(mainBrowser());
         ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
         auto query = SimQueryControl::Call(id, "q", false);
         ASSERT_TRUE(view->waitFor("processHovQueryRequest"));
-        view->navigateToUrl("http://next.test/");
+        const int asked = HovServices::urlQuestions();
+        view->navigateToUrl(QString::fromStdString(c.target));
         ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, 2, 10000));
+        EXPECT_GT(HovServices::urlQuestions(), asked);
         HovQueryRequest request = view->queries().at(0);
-        EXPECT_EQ(request.request().isEmpty(), !keeps);
+        if (c.survives) {
+            EXPECT_EQ(request.request(), QString("q"));
+            request.responseSuccess("kept");
+            ASSERT_TRUE(query->WaitForAnswers(1));
+            EXPECT_TRUE(query->answers()[0].success);
+            EXPECT_EQ(query->answers()[0].response, "kept");
+        } else {
+            // Cancelled, by the router at once or by the released context soon after.
+            EXPECT_TRUE(waitUntil([&] { return request.request().isEmpty(); }));
+            request.responseSuccess("late");
+            ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+            EXPECT_TRUE(query->answers().empty());
+        }
         delete view;
-        pump(20);
         ASSERT_TRUE(waitUntil([] { return sharedClient() == nullptr; }));
     }
+}
+
+// A sub-frame's navigation never cancels the main frame's queries, even when
+// the router is told of it.
+TEST_F(ClientPolicyTest, SubFrameNavigationsNeverCancelQueries)
+{
+    SimPage framed;
+    framed.sub_frames = {{"inner", "http://inner.test/"}};
+    SimPageModel::Set("http://framed.test/", framed);
+    RecordingView* view = addView("http://framed.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const CefRefPtr<CefBrowser> browser = mainBrowser();
+    const int id = idOf(browser);
+    ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
+    const CefRefPtr<CefFrame> inner = browser->GetFrame("inner");
+    ASSERT_TRUE(inner);
+    for (bool keeps : {false, true}) {
+        SCOPED_TRACE(keeps);
+        HovServices::setKeepsPendingQueriesRule([keeps](const std::string&) { return keeps; });
+        view->clearCalls();
+        auto query = SimQueryControl::Call(id, keeps ? "kept" : "told", false);
+        ASSERT_TRUE(view->waitFor("processHovQueryRequest"));
+        const int loads = SimBrowserControl::LoadsEnded(id);
+        ASSERT_TRUE(SimBrowserControl::FollowLink(id, keeps ? "http://inner.test/2" : "http://inner.test/1",
+                                                  inner->GetIdentifier()));
+        ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, loads + 1, 10000));
+        ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+        HovQueryRequest request = view->queries().back();
+        EXPECT_FALSE(request.request().isEmpty());
+        request.responseSuccess("still here");
+        ASSERT_TRUE(query->WaitForAnswers(1));
+        EXPECT_EQ(query->answers()[0].response, "still here");
+    }
+}
+
+// popupRedirectPending is one flag for every popup: after a redirect in any
+// popup's main frame, the next non-redirect link of any flagged popup passes
+// unchecked, unless a load end, a load error other than -3 or a loading stop
+// came in between. Driven by direct calls on CEF's UI thread, in the order
+// CEF would make them.
+TEST_F(ClientPolicyTest, ARedirectInAnyPopupLetsTheNextLinkPassUntilALoadEventClearsIt)
+{
+    HovServices::setInternalUrlRule([](const std::string& url) { return url.find("outside") == std::string::npos; });
+    RecordingView* view = addView("http://main.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    const CefRefPtr<CefBrowser> first = SimBrowserControl::GetBrowser(addPopup(view, "first", false, false, true));
+    const CefRefPtr<CefBrowser> second = SimBrowserControl::GetBrowser(addPopup(view, "second", false, false, true));
+    ASSERT_TRUE(first && second);
+
+    enum Event { kNone, kLoadEnd, kAbortedError, kOtherError, kStillLoading, kLoadingStopped };
+    struct Case {
+        const char* label;
+        Event between;
+        bool linkInOtherPopup;
+        bool linkLeaves;
+    };
+    const std::vector<Case> cases = {
+        {"redirect then link", kNone, false, false},
+        {"redirect in one popup, link in the other", kNone, true, false},
+        {"load end clears", kLoadEnd, false, true},
+        {"aborted load keeps", kAbortedError, true, false},
+        {"other load error clears", kOtherError, true, true},
+        {"loading start keeps", kStillLoading, false, false},
+        {"loading stop clears", kLoadingStopped, true, true},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        view->clearCalls();
+        const std::string link = "http://outside.test/" + std::to_string(++serial);
+        const CefRefPtr<CefBrowser> linking = c.linkInOtherPopup ? second : first;
+        bool redirectCancelled = true, linkCancelled = false, nextLinkCancelled = false;
+        ASSERT_TRUE(runOnUi([&] {
+            CefRefPtr<CefFrame> frame = first->GetMainFrame();
+            client->OnLoadingStateChange(first, false, false, false);  // starts with a clear flag
+            redirectCancelled = client->OnBeforeBrowse(
+                first, frame, new clienttest::FakeRequest("http://inside.test/landing", TT_LINK), true);
+            switch (c.between) {
+            case kNone: break;
+            case kLoadEnd: client->OnLoadEnd(first, frame, 200); break;
+            case kAbortedError: client->OnLoadError(first, frame, ERR_ABORTED, "aborted", "http://inside.test/landing"); break;
+            case kOtherError: client->OnLoadError(first, frame, ERR_FAILED, "failed", "http://inside.test/landing"); break;
+            case kStillLoading: client->OnLoadingStateChange(first, true, false, false); break;
+            case kLoadingStopped: client->OnLoadingStateChange(first, false, false, false); break;
+            }
+            linkCancelled = client->OnBeforeBrowse(linking, linking->GetMainFrame(),
+                                                   new clienttest::FakeRequest(link, TT_LINK), false);
+            // Whatever became of the link, the flag is clear for the next one.
+            nextLinkCancelled = client->OnBeforeBrowse(linking, linking->GetMainFrame(),
+                                                       new clienttest::FakeRequest(link + "/next", TT_LINK), false);
+        }));
+        EXPECT_FALSE(redirectCancelled);
+        EXPECT_EQ(linkCancelled, c.linkLeaves);
+        EXPECT_TRUE(nextLinkCancelled);
+        ASSERT_TRUE(view->waitFor("onLaunchUrl", c.linkLeaves ? 2 : 1));
+        std::vector<QString> launched;
+        for (const HookCall& call : view->calls("onLaunchUrl"))
+            launched.push_back(call.args.value(0).toString());
+        std::vector<QString> expected;
+        if (c.linkLeaves)
+            expected.push_back(QString::fromStdString(link));
+        expected.push_back(QString::fromStdString(link + "/next"));
+        EXPECT_EQ(launched, expected);
+    }
+}
+
+// A server that takes requests and never answers them: a navigation to it
+// stays pending.
+class StallingHandler : public CefResourceHandler {
+public:
+    bool ProcessRequest(CefRefPtr<CefRequest>, CefRefPtr<CefCallback> callback) override
+    {
+        held = callback;  // never continued
+        return true;
+    }
+    void GetResponseHeaders(CefRefPtr<CefResponse>, int64& length, CefString&) override { length = 0; }
+    bool ReadResponse(void*, int, int& read, CefRefPtr<CefCallback>) override
+    {
+        read = 0;
+        return false;
+    }
+    void Cancel() override { held = nullptr; }
+
+private:
+    CefRefPtr<CefCallback> held;
+    IMPLEMENT_REFCOUNTING(StallingHandler);
+};
+
+class StallingServer : public CefSchemeHandlerFactory {
+public:
+    CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString&,
+                                         CefRefPtr<CefRequest>) override
+    {
+        ++requests;
+        return new StallingHandler;
+    }
+    std::atomic<int> requests{0};
+    IMPLEMENT_REFCOUNTING(StallingServer);
+};
+
+// The same through real navigations: a link in one popup is redirected to a
+// server that keeps it pending; a link to a refused URL in the other popup then
+// passes (and clears the flag), the next one leaves.
+TEST_F(ClientPolicyTest, AfterARealRedirectInOnePopupTheNextLinkOfAnotherPasses)
+{
+    HovServices::setInternalUrlRule([](const std::string& url) { return url.find("outside") == std::string::npos; });
+    SimPage redirecting;
+    redirecting.redirect_url = "http://stall.test/wait";
+    SimPageModel::Set("http://inside.test/redirect", redirecting);
+    RecordingView* view = addView("http://main.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    CefRefPtr<StallingServer> server = new StallingServer;  // once the runtime runs
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("http", "stall.test", server.get()));
+    const int first = addPopup(view, "first", false, false, true);
+    const int second = addPopup(view, "second", false, false, true);
+    view->clearCalls();
+
+    ASSERT_TRUE(SimBrowserControl::FollowLink(first, "http://inside.test/redirect", SimBrowserControl::kMainFrame,
+                                              TT_LINK));
+    ASSERT_TRUE(waitUntil([&] { return server->requests.load() == 1; }));
+    ASSERT_TRUE(SimBrowserControl::FollowLink(second, "http://outside.test/passes", SimBrowserControl::kMainFrame,
+                                              TT_LINK));
+    ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(second, 2, 10000));
+    const CefRefPtr<CefBrowser> browser = SimBrowserControl::GetBrowser(second);
+    EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://outside.test/passes");
+    ASSERT_TRUE(SimBrowserControl::FollowLink(second, "http://outside.test/leaves", SimBrowserControl::kMainFrame,
+                                              TT_LINK));
+    ASSERT_TRUE(view->waitFor("onLaunchUrl"));
+    EXPECT_EQ(view->calls("onLaunchUrl")[0].args.value(0).toString(), QString("http://outside.test/leaves"));
+    EXPECT_EQ(view->count("onLaunchUrl"), 1);
+    EXPECT_EQ(browser->GetMainFrame()->GetURL().ToString(), "http://outside.test/passes");
 }
 
 } // namespace

@@ -134,47 +134,69 @@ TEST_F(JsMsgHandlerTest, DestructionCancelsEveryPendingQuery)
     EXPECT_EQ(b->answers(), 0);
 }
 
-// Answers from several threads race cancels on CEF's UI thread (the lock order
-// state -> handler under ThreadSanitizer): every query gets at most one
-// outcome, and none is left pending.
-TEST_F(JsMsgHandlerTest, AnswersRacingCancelsGiveEachQueryOneOutcome)
+// Answers from several threads (a success and a failure for every query) race
+// cancels on CEF's UI thread, the lock order state -> handler under
+// ThreadSanitizer: every query gets exactly one outcome, answered once or
+// cancelled unanswered, and none is left pending.
+TEST_F(JsMsgHandlerTest, AnswersRacingCancelsGiveEachQueryExactlyOneOutcome)
 {
-    const int kQueries = 200;
+    const int kQueries = 300;
     std::vector<CefRefPtr<RecordingCallback>> callbacks;
     ASSERT_TRUE(runOnUi([&] {
-        for (int i = 1; i <= kQueries; ++i) {
+        for (int i = 0; i < kQueries; ++i) {
             callbacks.push_back(new RecordingCallback);
-            handler->OnQuery(nullptr, nullptr, i, "q" + std::to_string(i), false, callbacks.back().get());
+            handler->OnQuery(nullptr, nullptr, i + 1, "q" + std::to_string(i), false, callbacks.back().get());
         }
     }));
     ASSERT_TRUE(hovtest::waitUntil([&] { return receiver.received.size() == size_t(kQueries); }));
     const std::vector<HovQueryRequest> requests = receiver.received;
+    auto cancelled = [](int i) { return i % 3 == 0; };
 
-    std::atomic<bool> go(false);
+    std::vector<int> atCancel(kQueries, -1);
+    std::atomic<int> ready(0);
     std::vector<std::thread> answerers;
     for (int t = 0; t < 4; ++t) {
         answerers.emplace_back([&, t] {
-            while (!go.load()) {
+            ++ready;
+            while (ready.load() < 5) {
             }
-            for (int i = t; i < kQueries; i += 2)  // two threads per query
-                requests[i].responseSuccess(QString::number(t));
+            // Threads 0 and 2 take the even queries, 1 and 3 the odd ones; one
+            // of each pair answers with success, the other with failure.
+            for (int i = t % 2; i < kQueries; i += 2) {
+                if (t < 2)
+                    requests[i].responseSuccess(QString::number(t));
+                else
+                    requests[i].responseFailure(t, QString::number(t));
+            }
         });
     }
-    go.store(true);
     ASSERT_TRUE(runOnUi([&] {
-        for (int i = kQueries; i >= 1; i -= 3)
-            handler->OnQueryCanceled(nullptr, nullptr, i);
+        ++ready;
+        while (ready.load() < 5) {
+        }
+        for (int i = kQueries - 1; i >= 0; --i)
+            if (cancelled(i)) {
+                handler->OnQueryCanceled(nullptr, nullptr, i + 1);
+                // What the page has when the cancel returns is all it ever gets.
+                atCancel[i] = callbacks[i]->answers();
+            }
     }));
     for (auto& thread : answerers)
         thread.join();
-    // Whatever is still pending (cancel missed, answer not reached) is cancelled now.
-    ASSERT_TRUE(runOnUi([&] {
-        for (int i = 1; i <= kQueries; ++i)
-            handler->OnQueryCanceled(nullptr, nullptr, i);
-    }));
+
     EXPECT_EQ(handler->PendingQueryCount(), 0u);
-    for (const auto& callback : callbacks)
-        EXPECT_LE(callback->answers(), 1);
+    for (int i = 0; i < kQueries; ++i) {
+        SCOPED_TRACE(i);
+        const int answers = callbacks[i]->answers();
+        EXPECT_LE(answers, 1);
+        if (cancelled(i)) {
+            EXPECT_EQ(answers, atCancel[i]);
+        } else {
+            EXPECT_EQ(answers, 1);
+        }
+        // Either way the query is over: every copy is empty.
+        EXPECT_TRUE(requests[i].request().isEmpty());
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,11 @@ TEST_P(RuntimeStartTest, StartsCefWithTheSettingsOfTheVersionService)
     for (const LogLine& line : log.lines()) {
         if (line.module == L"[VERIFY]") {
             EXPECT_EQ(line.level, 3);
-            EXPECT_EQ(line.text.rfind(L"CefManager::AddBrowserRefCount@", 0), 0u) << line.text;
-            const std::wstring tail = L" failed to get app version";
-            EXPECT_EQ(line.text.substr(line.text.size() - tail.size()), tail) << line.text;
+            // "%s@%s:%d %s": function, source file, line of the check, message.
+            EXPECT_TRUE(std::regex_match(
+                line.text, std::wregex(L"CefManager::AddBrowserRefCount@\\S*CefManager\\.cpp:[1-9][0-9]* "
+                                       L"failed to get app version")))
+                << line.text;
             verifyLogged = true;
         }
     }

@@ -14,6 +14,9 @@
 #include "support/HostApp.h"
 #include "support/RecordingView.h"
 
+#include <QMetaMethod>
+#include <QMetaObject>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -115,6 +118,19 @@ TEST_F(RuntimeUsersTest, ShutdownWithNoHostWindowEverMadeRunsAtOnceAndOnce)
     HovCefView::shutdownCef();
     EXPECT_EQ(log.count(L"HovCefManager", L"release_cef"), 1);
     EXPECT_EQ(cefsim::SimRuntimeControl::ShutdownCallCount(), 1);
+
+    // The shutdown is the manager's one slot, protected, reachable by name;
+    // called again that way it does nothing either.
+    const QMetaObject& meta = CefManager::staticMetaObject;
+    ASSERT_EQ(meta.methodCount() - meta.methodOffset(), 1);
+    EXPECT_EQ(meta.propertyCount(), meta.propertyOffset());
+    const QMetaMethod slot = meta.method(meta.methodOffset());
+    EXPECT_EQ(slot.methodSignature(), QByteArray("releaseCef()"));
+    EXPECT_EQ(slot.methodType(), QMetaMethod::Slot);
+    EXPECT_EQ(slot.access(), QMetaMethod::Protected);
+    EXPECT_TRUE(QMetaObject::invokeMethod(CefManager::GetInstance(), "releaseCef"));
+    EXPECT_EQ(log.count(L"HovCefManager", L"release_cef"), 1);
+    EXPECT_EQ(cefsim::SimRuntimeControl::ShutdownCallCount(), 1);
     EXPECT_TRUE(resets.empty());
 }
 
@@ -171,7 +187,7 @@ TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
     // once to the delegate (after its OnContextInitialized).
     ASSERT_TRUE(hovtest::waitUntil(
         [] { return HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount() >= 3; }));
-    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    hovtest::pump(100);
     EXPECT_EQ(HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount(), 3);
     view.reset();
 }

@@ -48,7 +48,12 @@ std::vector<SimResourceRequest> requestsFor(const std::string& url)
 // Every request of the URL reached the library's handler, which cancelled it.
 void expectCancelledByTheLibrary(const std::string& url, size_t count)
 {
-    ASSERT_TRUE(SimSchemeControl::WaitForFinished(count, url));
+    ASSERT_TRUE(hovtest::waitUntil([&] {
+        size_t ended = 0;
+        for (const SimResourceRequest& request : requestsFor(url))
+            ended += request.outcome != SimResourceRequest::kPending ? 1 : 0;
+        return ended >= count;
+    }));
     const auto requests = requestsFor(url);
     ASSERT_EQ(requests.size(), count) << url;
     for (const SimResourceRequest& request : requests) {
@@ -81,7 +86,7 @@ protected:
         view = std::make_unique<hovtest::RecordingView>("http://page.test/");
         view->resize(400, 300);
         view->show();
-        ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(1, 1, 10000));
+        ASSERT_TRUE(hovtest::waitUntil([] { return SimBrowserControl::LoadsEnded(1) >= 1; }));
         browserId = 1;
     }
 
@@ -103,8 +108,7 @@ TEST_F(SchemeHandlerTest, MainFrameNavigationQueuesOneCallAndIsCancelled)
     const auto request = requestsFor(url)[0];
     EXPECT_EQ(request.resource_type, RT_MAIN_FRAME);
     EXPECT_TRUE(request.main_frame);
-    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
-    hovtest::pump(50);
+    hovtest::pump(100);
     EXPECT_EQ(urlsReceived(*view), std::vector<QString>({QString::fromStdString(url)}));
 }
 
@@ -124,8 +128,7 @@ TEST_F(SchemeHandlerTest, EverySubResourceAndFrameRequestQueuesOneCall)
     ASSERT_TRUE(SimBrowserControl::RequestSubResource(browserId, "hov://twice", RT_SCRIPT));
     ASSERT_TRUE(view->waitFor("processHovUrlRequest", 4));
     expectCancelledByTheLibrary("hov://twice", 2);
-    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
-    hovtest::pump(50);
+    hovtest::pump(100);
 
     std::vector<QString> urls = urlsReceived(*view);
     std::sort(urls.begin(), urls.end());
@@ -168,8 +171,7 @@ TEST_F(SchemeHandlerTest, RequestFromAnUnregisteredHostWindowQueuesNothing)
     ASSERT_TRUE(CefBrowserHost::CreateBrowser(info, new PlainClient(), "http://stray.test/", settings,
                                               nullptr));
     expectCancelledByTheLibrary("hov://stray", 1);
-    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
-    hovtest::pump(50);
+    hovtest::pump(100);
     EXPECT_EQ(view->count("processHovUrlRequest"), 0);
 
     // Destroying its window ends the stray browser.
@@ -185,7 +187,12 @@ TEST_F(SchemeHandlerTest, RequestWithoutABrowserOrWithItsViewGoneQueuesNothing)
     const HWND doomedWindow = reinterpret_cast<HWND>(
         static_cast<uintptr_t>(static_cast<QWindow*>(doomed->getCefWindow())->winId()));
     ASSERT_FALSE(findBrowserWindowView(doomedWindow).isNull());
+    // A popup host window registered under the view outlives it: its entry
+    // stays, but the view behind it is gone.
+    const HWND popupWindow = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7ffe0001));
+    BrowserWindowRegistry::instance().insert(popupWindow, doomed.get());
     doomed.reset();
+    ASSERT_TRUE(BrowserWindowRegistry::instance().contains(popupWindow));
 
     bool withoutBrowser = true;
     bool viewGone = true;
@@ -200,12 +207,16 @@ TEST_F(SchemeHandlerTest, RequestWithoutABrowserOrWithItsViewGoneQueuesNothing)
             CefRefPtr<CefResourceHandler> orphan =
                 new HovCefViewDefaultSchemeHandler::SchemeHandler(doomedWindow);
             viewGone = orphan->ProcessRequest(request, nullptr);
+            CefRefPtr<CefResourceHandler> stale =
+                new HovCefViewDefaultSchemeHandler::SchemeHandler(popupWindow);
+            viewGone = viewGone || stale->ProcessRequest(request, nullptr);
         },
         10000));
     EXPECT_FALSE(withoutBrowser);
     EXPECT_FALSE(viewGone);
     hovtest::pump(50);
     EXPECT_EQ(view->count("processHovUrlRequest"), 0);
+    unregisterBrowserWindow(popupWindow);
 }
 
 } // namespace

@@ -26,9 +26,6 @@ RecordingView::RecordingView(const QString& url, QWidget* parent)
     : HovCefView(url, parent)
     , guiThread(std::this_thread::get_id())
 {
-    // Taking the guard's lock once publishes this object (its virtual table
-    // included) to the CEF threads, which take the same lock before each call.
-    HovCefViewGuard::of(this)->alive();
 }
 
 RecordingView::~RecordingView()

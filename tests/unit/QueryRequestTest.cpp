@@ -26,17 +26,18 @@ public:
         bool success;
         int code;
         std::string text;
+        std::wstring wide; // CEF's UTF-16 text, read back as wide text
     };
 
     void Success(const CefString& response) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        answers.push_back(Answer{true, 0, response.ToString()});
+        answers.push_back(Answer{true, 0, response.ToString(), response.ToWString()});
     }
     void Failure(int error_code, const CefString& error_message) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        answers.push_back(Answer{false, error_code, error_message.ToString()});
+        answers.push_back(Answer{false, error_code, error_message.ToString(), error_message.ToWString()});
     }
     std::vector<Answer> recorded()
     {
@@ -98,6 +99,8 @@ TEST_F(QueryRequestTest, AnswersReachTheCallbackUnchanged)
         EXPECT_EQ(answers[0].success, c.success);
         EXPECT_EQ(answers[0].code, c.code);
         EXPECT_EQ(answers[0].text, c.text.toStdString());
+        // The text reaches CEF as UTF-16, not byte by byte.
+        EXPECT_EQ(answers[0].wide, c.text.toStdWString());
         EXPECT_EQ(completions, 1);
     }
 }

@@ -218,6 +218,42 @@ TEST_F(RegistryLookupTest, FactoryWithoutCreateYieldsNothing)
     EXPECT_FALSE(registry->GetObject<Widget>(kName));
 }
 
+// The registry's mutex is not held while an object is made or handed back or
+// while the box is shown: each of them may use the registry itself (a held
+// mutex would deadlock here).
+TEST_F(RegistryLookupTest, CreateReleaseAndTheBoxMayUseTheRegistry)
+{
+    const std::wstring inner = L"test.dll@Inner";
+    ASSERT_TRUE(registry->registerFactory(
+        inner, []() -> void* { return new Widget{100}; },
+        [](void* object) { delete static_cast<Widget*>(object); }));
+    ASSERT_TRUE(registry->registerFactory(
+        kName,
+        [this, inner]() -> void* {
+            std::shared_ptr<Widget> part = registry->GetObject<Widget>(inner);
+            return new Widget{part ? part->id : -1};
+        },
+        [this, inner](void* object) {
+            released.push_back(object);
+            EXPECT_TRUE(registry->FindFactory(inner));
+            delete static_cast<Widget*>(object);
+        }));
+    bool boxFoundFactory = false;
+    hovwin32::setMessageBoxObserver([&](HWND, const std::wstring&, const std::wstring&, UINT) {
+        boxFoundFactory = static_cast<bool>(registry->FindFactory(kName));
+        return IDOK;
+    });
+
+    std::shared_ptr<Widget> object = registry->GetObject<Widget>(kName);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->id, 100);
+    object.reset();
+    EXPECT_EQ(released.size(), 1u);
+    EXPECT_FALSE(registry->GetObject<Widget>(L"hov_missing_module.dll@Widget"));
+    EXPECT_TRUE(boxFoundFactory);
+    registry->unregisterFactory(inner);
+}
+
 TEST_F(RegistryLookupTest, ConcurrentLookupsShareOrReplaceSafely)
 {
     registerWidget();

@@ -259,4 +259,40 @@ TEST_F(PopupViewTest, PopupWithoutMainViewStaysEmptyButCountsItsUser)
     EXPECT_EQ(client->GetLiveBrowserCount(), 1);
 }
 
+TEST_F(PopupViewTest, AHandleTheClientStillHoldsIsLoggedKeepsItsAnnouncementAndStillGetsItsBrowser)
+{
+    // The popup's host window takes its handle from Qt's X connection right
+    // after this probe's: hold an announcement for each of the next handles,
+    // as the client holds one whose browser never came.
+    QWindow probe;
+    probe.create();
+    const uintptr_t base = reinterpret_cast<uintptr_t>(hwndOf(&probe));
+    const uintptr_t held = 64;
+    for (uintptr_t i = 1; i <= held; ++i)
+        ASSERT_TRUE(client->RegisterPendingPopup(reinterpret_cast<HWND>(base + i), "holder", true, true, false));
+
+    LoggerCapture log;
+    HovCefPopupView* popup = addPopup("late", false, false, true, "http://late.test/");
+    const uintptr_t host = reinterpret_cast<uintptr_t>(popupHost(popup));
+    ASSERT_TRUE(host > base && host <= base + held) << "the host window's handle is not among the held ones";
+    bool logged = false;
+    for (const LogLine& line : log.lines())
+        logged = logged || (line.level == 3 && line.module == L"HovCefViewHandler" && line.text == L"popup_exists");
+    EXPECT_TRUE(logged);
+
+    // The browser is still requested and filed under the earlier announcement.
+    ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("holder") != nullptr; }));
+    CefRefPtr<CefBrowser> browser = client->GetPopupBrowser("holder");
+    PopupBrowserInfo info;
+    ASSERT_TRUE(client->GetPopupInfo(browser->GetIdentifier(), &info));
+    EXPECT_EQ(info.hostWindow, reinterpret_cast<HWND>(host));
+    EXPECT_TRUE(info.receivesBroadcast);
+    EXPECT_TRUE(info.popupsOpenExternally);
+    EXPECT_FALSE(info.linksOpenExternally);
+    EXPECT_EQ(client->GetPopupBrowser("late"), nullptr);
+    EXPECT_EQ(popup->name(), "late");
+    browser = nullptr;
+    delete popup;
+}
+
 } // namespace

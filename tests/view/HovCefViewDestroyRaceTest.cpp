@@ -3,6 +3,9 @@
 // browser's load: no thread may call into it from then on. Run under TSan.
 #include "ViewFixture.h"
 
+#include "HovCefViewGuard.h"
+
+#include "testing/SimBrowserControl.h"
 #include "testing/SimPageModel.h"
 
 #include <atomic>
@@ -59,6 +62,56 @@ TEST_F(ViewTest, ViewDestroyedMidLoadIsNeverCalledAgain)
         ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
         EXPECT_EQ(runtimeUsers(), 0);
     }
+}
+
+// A host view whose constructor goes on after the library's part is built:
+// while it does, the browser that the base constructor asked for is made and
+// would load its page. Its direct hooks note whether they found it complete.
+class LateBuiltView : public RecordingView {
+public:
+    LateBuiltView(const QString& url, QWidget* parent, int browserId)
+        : RecordingView(url, parent)
+    {
+        // Time for the first load to end if anything let it reach this object
+        // now; bounded, as the library holds CEF's threads back meanwhile.
+        cefsim::SimBrowserControl::WaitForLoadsEnded(browserId, 1, 1000);
+        built = true;
+    }
+    ~LateBuiltView() override { detachBrowserEvents(); }
+
+    void onLoadStart() override
+    {
+        if (!built)
+            ++reachedUnbuilt;
+        RecordingView::onLoadStart();
+    }
+
+    bool built = false;
+    std::atomic<int> reachedUnbuilt{0};
+};
+
+TEST_F(ViewTest, ViewIsReachedFromCefThreadsOnlyOnceFullyBuilt)
+{
+    const int browserId = cefsim::SimBrowserControl::CreatedBrowserCount() + 1;
+    auto* view = new LateBuiltView("http://late.test/", top, browserId);
+    top->layout()->addWidget(view);
+    // The first load's direct hooks all reach the complete object.
+    ASSERT_TRUE(view->waitFor("onMainPageLoadEnd"));
+    EXPECT_EQ(view->count("onLoadStart"), 1);
+    EXPECT_EQ(view->reachedUnbuilt.load(), 0);
+
+    // A view destroyed before its thread got back to the event loop is never
+    // called, and a CEF thread waiting for it is let go.
+    RecordingView* gone = addView("http://gone.test/");
+    std::shared_ptr<HovCefViewGuard> guard = HovCefViewGuard::of(gone);
+    EXPECT_FALSE(guard->opened());
+    std::atomic<int> calls{0};
+    std::thread other([&] { guard->with([&](HovCefView*) { ++calls; }); });
+    delete gone;
+    other.join();
+    EXPECT_EQ(calls.load(), 0);
+    EXPECT_FALSE(guard->alive());
+    delete view;
 }
 
 } // namespace

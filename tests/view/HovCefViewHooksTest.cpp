@@ -3,7 +3,14 @@
 // and slots carrying std::wstring held back until the host registers it.
 #include "ViewFixture.h"
 
+#include "HovCefViewJsMsgHandler.h"
+
+#include "testing/SimBrowserControl.h"
+#include "testing/SimRuntimeControl.h"
 #include "testing/SimPageModel.h"
+#include "testing/SimQueryControl.h"
+
+#include <QCoreApplication>
 
 using namespace hovtest;
 
@@ -27,7 +34,7 @@ TEST_F(ViewTest, OnlyTheMainFrameEndsThePageButAnyFrameErrorDoes)
     cefsim::SimPageModel::Set("http://broken-frame.test/", withBrokenFrame);
 
     RecordingView* view = addView("http://framed.test/");
-    ASSERT_TRUE(view->waitFor("onMainPageLoadEnd")) << [&]{ std::string s="DBG"; for (auto& c : view->calls()) s += " " + c.name; return s; }();
+    ASSERT_TRUE(view->waitFor("onMainPageLoadEnd"));
     ASSERT_TRUE(view->waitFor("onLoadEnd", 2));  // sub-frame and main frame
     pump(50);
     ASSERT_EQ(view->count("onMainPageLoadEnd"), 1);
@@ -74,6 +81,39 @@ TEST_F(UnregisteredHostTest, WideStringSlotsWaitForTheHostsTypeRegistration)
     const HookCall call = view->calls("onAddressChange")[0];
     EXPECT_TRUE(call.onGuiThread);
     EXPECT_EQ(call.args[0].toString(), "http://titled-again.test/");
+}
+
+TEST_F(ViewTest, WithNoOverrideAQueryIsDroppedUnansweredAndStaysPendingUntilCancelled)
+{
+    // A host view that overrides none of the hooks.
+    auto* view = new HovCefView("http://quiet.test/", top);
+    top->layout()->addWidget(view);
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const int id = mainBrowser()->GetIdentifier();
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
+
+    std::shared_ptr<cefsim::SimQueryHandle> query = cefsim::SimQueryControl::Call(id, "ping", false);
+    ASSERT_TRUE(query->WaitForCall());
+    ASSERT_TRUE(query->exception().empty());
+    // The query has reached the client and its slot call is queued: deliver it.
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    EXPECT_TRUE(query->answers().empty());
+    EXPECT_EQ(cefsim::SimQueryControl::PendingCount(id), 1);
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    size_t held = 0;
+    ASSERT_TRUE(cefsim::SimRuntimeControl::RunOnUi([&] { held = client->GetJsMsgHandler()->PendingQueryCount(); }));
+    EXPECT_EQ(held, 1u);
+
+    ASSERT_TRUE(cefsim::SimQueryControl::Cancel(query));
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    EXPECT_EQ(cefsim::SimQueryControl::PendingCount(id), 0);
+    ASSERT_TRUE(cefsim::SimRuntimeControl::RunOnUi([&] { held = client->GetJsMsgHandler()->PendingQueryCount(); }));
+    EXPECT_EQ(held, 0u);
+    EXPECT_TRUE(query->answers().empty());
+    client = nullptr;
+    delete view;
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "HovCefViewGuard.h"
 
+#include "testing/SimBrowserControl.h"
+
 using namespace hovtest;
 
 namespace {
@@ -86,10 +88,14 @@ TEST_F(ViewTest, DestroyingAViewErasesItsEntryAndReleasesItsUserEvenBeforeItsBro
         delete view;
         EXPECT_FALSE(BrowserWindowRegistry::instance().contains(host));
         EXPECT_EQ(runtimeUsers(), 0);
-        // The browser, created or not, ends with the native window.
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
-        pump(50);
-        EXPECT_EQ(client->GetLiveBrowserCount(), 0);
+        // The browser, created or not, ends with the native window. In round 0
+        // CEF's UI thread may not have taken the request up yet: once it has,
+        // either no browser was made or its window is already going.
+        pump(1);
+        ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+        ASSERT_TRUE(waitUntil([&] {
+            return client->GetLiveBrowserCount() == 0 && cefsim::SimBrowserControl::LiveBrowsers().empty();
+        }));
     }
 }
 

@@ -12,6 +12,23 @@
 #include "include/base/cef_string16.h"
 #include "include/internal/cef_string_types.h"
 
+// Converts a C string through a temporary structure of another kind into
+// the C++ string |Out| (the traits below all convert this way).
+namespace cef_string_internal {
+template <class Out, class Temp, class In>
+inline Out Convert(const In* src, size_t len, int (*convert)(const In*, size_t, Temp*),
+                   void (*clear)(Temp*)) {
+  Temp cstr;
+  memset(&cstr, 0, sizeof(cstr));
+  convert(src, len, &cstr);
+  Out str;
+  if (cstr.length > 0)
+    str = Out(reinterpret_cast<const typename Out::value_type*>(cstr.str), cstr.length);
+  clear(&cstr);
+  return str;
+}
+}  // namespace cef_string_internal
+
 // Traits for UTF-16 strings, the CefString of every platform.
 struct CefStringTraitsUTF16 {
   typedef char16 char_type;
@@ -29,27 +46,13 @@ struct CefStringTraitsUTF16 {
     return cef_string_ascii_to_utf16(str, len, s) ? true : false;
   }
   static inline std::string to_string(const struct_type* s) {
-    cef_string_utf8_t cstr;
-    memset(&cstr, 0, sizeof(cstr));
-    cef_string_utf16_to_utf8(s->str, s->length, &cstr);
-    std::string str;
-    if (cstr.length > 0)
-      str = std::string(cstr.str, cstr.length);
-    cef_string_utf8_clear(&cstr);
-    return str;
+    return cef_string_internal::Convert<std::string>(s->str, s->length, &cef_string_utf16_to_utf8, &cef_string_utf8_clear);
   }
   static inline bool from_string(const std::string& str, struct_type* s) {
     return cef_string_utf8_to_utf16(str.c_str(), str.length(), s) ? true : false;
   }
   static inline std::wstring to_wstring(const struct_type* s) {
-    cef_string_wide_t cstr;
-    memset(&cstr, 0, sizeof(cstr));
-    cef_string_utf16_to_wide(s->str, s->length, &cstr);
-    std::wstring str;
-    if (cstr.length > 0)
-      str = std::wstring(cstr.str, cstr.length);
-    cef_string_wide_clear(&cstr);
-    return str;
+    return cef_string_internal::Convert<std::wstring>(s->str, s->length, &cef_string_utf16_to_wide, &cef_string_wide_clear);
   }
   static inline bool from_wstring(const std::wstring& str, struct_type* s) {
     return cef_string_wide_to_utf16(str.c_str(), str.length(), s) ? true : false;
@@ -86,27 +89,13 @@ struct CefStringTraitsUTF8 {
     return cef_string_utf8_copy(str.c_str(), str.length(), s) ? true : false;
   }
   static inline std::wstring to_wstring(const struct_type* s) {
-    cef_string_wide_t cstr;
-    memset(&cstr, 0, sizeof(cstr));
-    cef_string_utf8_to_wide(s->str, s->length, &cstr);
-    std::wstring str;
-    if (cstr.length > 0)
-      str = std::wstring(cstr.str, cstr.length);
-    cef_string_wide_clear(&cstr);
-    return str;
+    return cef_string_internal::Convert<std::wstring>(s->str, s->length, &cef_string_utf8_to_wide, &cef_string_wide_clear);
   }
   static inline bool from_wstring(const std::wstring& str, struct_type* s) {
     return cef_string_wide_to_utf8(str.c_str(), str.length(), s) ? true : false;
   }
   static inline base::string16 to_string16(const struct_type* s) {
-    cef_string_utf16_t cstr;
-    memset(&cstr, 0, sizeof(cstr));
-    cef_string_utf8_to_utf16(s->str, s->length, &cstr);
-    base::string16 str;
-    if (cstr.length > 0)
-      str = base::string16(reinterpret_cast<const base::char16*>(cstr.str), cstr.length);
-    cef_string_utf16_clear(&cstr);
-    return str;
+    return cef_string_internal::Convert<base::string16>(s->str, s->length, &cef_string_utf8_to_utf16, &cef_string_utf16_clear);
   }
   static inline bool from_string16(const base::string16& str, struct_type* s) {
     return cef_string_utf16_to_utf8(reinterpret_cast<const char16*>(str.c_str()), str.length(), s) ? true : false;
@@ -130,14 +119,7 @@ struct CefStringTraitsWide {
     return cef_string_ascii_to_wide(str, len, s) ? true : false;
   }
   static inline std::string to_string(const struct_type* s) {
-    cef_string_utf8_t cstr;
-    memset(&cstr, 0, sizeof(cstr));
-    cef_string_wide_to_utf8(s->str, s->length, &cstr);
-    std::string str;
-    if (cstr.length > 0)
-      str = std::string(cstr.str, cstr.length);
-    cef_string_utf8_clear(&cstr);
-    return str;
+    return cef_string_internal::Convert<std::string>(s->str, s->length, &cef_string_wide_to_utf8, &cef_string_utf8_clear);
   }
   static inline bool from_string(const std::string& str, struct_type* s) {
     return cef_string_utf8_to_wide(str.c_str(), str.length(), s) ? true : false;
@@ -149,14 +131,7 @@ struct CefStringTraitsWide {
     return cef_string_wide_copy(str.c_str(), str.length(), s) ? true : false;
   }
   static inline base::string16 to_string16(const struct_type* s) {
-    cef_string_utf16_t cstr;
-    memset(&cstr, 0, sizeof(cstr));
-    cef_string_wide_to_utf16(s->str, s->length, &cstr);
-    base::string16 str;
-    if (cstr.length > 0)
-      str = base::string16(reinterpret_cast<const base::char16*>(cstr.str), cstr.length);
-    cef_string_utf16_clear(&cstr);
-    return str;
+    return cef_string_internal::Convert<base::string16>(s->str, s->length, &cef_string_wide_to_utf16, &cef_string_utf16_clear);
   }
   static inline bool from_string16(const base::string16& str, struct_type* s) {
     return cef_string_utf16_to_wide(reinterpret_cast<const char16*>(str.c_str()), str.length(), s) ? true : false;
@@ -296,22 +271,13 @@ class CefStringBase {
   }
 
   bool FromString(const char_type* src, size_t src_len, bool copy) {
-    if (src == NULL || src_len == 0) {
-      clear();
-      return true;
-    }
-    AllocIfNeeded();
-    return traits::set(src, src_len, string_, copy) ? true : false;
+    return Assign(src == NULL || src_len == 0,
+                  [&](struct_type* s) { return traits::set(src, src_len, s, copy) ? true : false; });
   }
 
   bool FromASCII(const char* str) {
-    size_t len = str ? strlen(str) : 0;
-    if (len == 0) {
-      clear();
-      return true;
-    }
-    AllocIfNeeded();
-    return traits::from_ascii(str, len, string_);
+    const size_t len = str ? strlen(str) : 0;
+    return Assign(len == 0, [&](struct_type* s) { return traits::from_ascii(str, len, s); });
   }
 
   std::string ToString() const {
@@ -321,12 +287,7 @@ class CefStringBase {
   }
 
   bool FromString(const std::string& str) {
-    if (str.empty()) {
-      clear();
-      return true;
-    }
-    AllocIfNeeded();
-    return traits::from_string(str, string_);
+    return Assign(str.empty(), [&](struct_type* s) { return traits::from_string(str, s); });
   }
 
   std::wstring ToWString() const {
@@ -336,12 +297,7 @@ class CefStringBase {
   }
 
   bool FromWString(const std::wstring& str) {
-    if (str.empty()) {
-      clear();
-      return true;
-    }
-    AllocIfNeeded();
-    return traits::from_wstring(str, string_);
+    return Assign(str.empty(), [&](struct_type* s) { return traits::from_wstring(str, s); });
   }
 
   base::string16 ToString16() const {
@@ -351,12 +307,7 @@ class CefStringBase {
   }
 
   bool FromString16(const base::string16& str) {
-    if (str.empty()) {
-      clear();
-      return true;
-    }
-    AllocIfNeeded();
-    return traits::from_string16(str, string_);
+    return Assign(str.empty(), [&](struct_type* s) { return traits::from_string16(str, s); });
   }
 
   bool operator<(const CefStringBase& str) const { return (compare(str) < 0); }
@@ -401,6 +352,17 @@ class CefStringBase {
 #endif
 
  private:
+  // An empty source clears the string; otherwise |set| fills the structure.
+  template <class Setter>
+  bool Assign(bool source_empty, Setter set) {
+    if (source_empty) {
+      clear();
+      return true;
+    }
+    AllocIfNeeded();
+    return set(string_);
+  }
+
   void AllocIfNeeded() {
     if (string_ == NULL) {
       string_ = new struct_type;

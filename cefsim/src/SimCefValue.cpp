@@ -2,17 +2,17 @@
 
 namespace cefsim {
 
-SimValueRef SimValue::ref() {
+SimValueRef SimCefValue::ref() {
   std::lock_guard<std::mutex> lock(mutex_);
   return ref_;
 }
 
-void SimValue::Rebind(const SimValueRef& ref) {
+void SimCefValue::Rebind(const SimValueRef& ref) {
   std::lock_guard<std::mutex> lock(mutex_);
   ref_ = ref;
 }
 
-bool SimValue::Replace(const SimNodePtr& node) {
+bool SimCefValue::Replace(const SimNodePtr& node) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!ref_.Get() || ref_.controller->read_only)
     return false;
@@ -22,17 +22,17 @@ bool SimValue::Replace(const SimNodePtr& node) {
   return true;
 }
 
-bool SimValue::IsValid() { return ref().Get() != nullptr; }
+bool SimCefValue::IsValid() { return ref().Get() != nullptr; }
 
-bool SimValue::IsOwned() {
+bool SimCefValue::IsOwned() {
   const SimValueRef r = ref();
   return r.Get() && r.owned;
 }
 
-bool SimValue::IsReadOnly() { return ref().controller->read_only; }
+bool SimCefValue::IsReadOnly() { return ref().controller->read_only; }
 
-bool SimValue::IsSame(CefRefPtr<CefValue> that) {
-  SimValue* other = dynamic_cast<SimValue*>(that.get());
+bool SimCefValue::IsSame(CefRefPtr<CefValue> that) {
+  SimCefValue* other = dynamic_cast<SimCefValue*>(that.get());
   if (!other)
     return false;
   if (other == this)
@@ -41,8 +41,8 @@ bool SimValue::IsSame(CefRefPtr<CefValue> that) {
   return mine && mine == other->ref().Get();
 }
 
-bool SimValue::IsEqual(CefRefPtr<CefValue> that) {
-  SimValue* other = dynamic_cast<SimValue*>(that.get());
+bool SimCefValue::IsEqual(CefRefPtr<CefValue> that) {
+  SimCefValue* other = dynamic_cast<SimCefValue*>(that.get());
   if (!other)
     return false;
   bool detach = false;
@@ -51,36 +51,36 @@ bool SimValue::IsEqual(CefRefPtr<CefValue> that) {
   return mine && theirs && SimValueNode::DeepEqual(*mine, *theirs);
 }
 
-CefRefPtr<CefValue> SimValue::Copy() {
+CefRefPtr<CefValue> SimCefValue::Copy() {
   bool detach = false;
   SimNodePtr mine = values_internal::TakeForInsert(ref(), nullptr, &detach);
   if (!mine)
     return NULL;
-  return new SimValue(SimValueRef::Own(mine));
+  return new SimCefValue(SimValueRef::Own(mine));
 }
 
-CefValueType SimValue::GetType() {
+CefValueType SimCefValue::GetType() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   SimNodePtr node = r.Get();
   return node ? node->type : VTYPE_INVALID;
 }
 
-bool SimValue::GetBool() {
+bool SimCefValue::GetBool() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   SimNodePtr node = r.Get();
   return node && node->type == VTYPE_BOOL ? node->b : false;
 }
 
-int SimValue::GetInt() {
+int SimCefValue::GetInt() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   SimNodePtr node = r.Get();
   return node && node->type == VTYPE_INT ? node->i : 0;
 }
 
-double SimValue::GetDouble() {
+double SimCefValue::GetDouble() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   SimNodePtr node = r.Get();
@@ -93,52 +93,52 @@ double SimValue::GetDouble() {
   return 0.0;
 }
 
-CefString SimValue::GetString() {
+CefString SimCefValue::GetString() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   SimNodePtr node = r.Get();
   return node && node->type == VTYPE_STRING ? node->s : CefString();
 }
 
-CefRefPtr<CefBinaryValue> SimValue::GetBinary() {
+CefRefPtr<CefBinaryValue> SimCefValue::GetBinary() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   return values_internal::BinaryFor(r.controller, r.Get());
 }
 
-CefRefPtr<CefDictionaryValue> SimValue::GetDictionary() {
+CefRefPtr<CefDictionaryValue> SimCefValue::GetDictionary() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   return values_internal::DictionaryFor(r.controller, r.Get());
 }
 
-CefRefPtr<CefListValue> SimValue::GetList() {
+CefRefPtr<CefListValue> SimCefValue::GetList() {
   const SimValueRef r = ref();
   std::lock_guard<std::mutex> lock(r.controller->mutex);
   return values_internal::ListFor(r.controller, r.Get());
 }
 
-bool SimValue::SetNull() { return Replace(SimValueNode::Null()); }
+bool SimCefValue::SetNull() { return Replace(SimValueNode::Null()); }
 
-bool SimValue::SetBool(bool value) { return Replace(SimValueNode::Bool(value)); }
+bool SimCefValue::SetBool(bool value) { return Replace(SimValueNode::Bool(value)); }
 
-bool SimValue::SetInt(int value) { return Replace(SimValueNode::Int(value)); }
+bool SimCefValue::SetInt(int value) { return Replace(SimValueNode::Int(value)); }
 
-bool SimValue::SetDouble(double value) { return Replace(SimValueNode::Double(value)); }
+bool SimCefValue::SetDouble(double value) { return Replace(SimValueNode::Double(value)); }
 
-bool SimValue::SetString(const CefString& value) { return Replace(SimValueNode::String(value)); }
+bool SimCefValue::SetString(const CefString& value) { return Replace(SimValueNode::String(value)); }
 
-bool SimValue::SetBinary(CefRefPtr<CefBinaryValue> value) {
+bool SimCefValue::SetBinary(CefRefPtr<CefBinaryValue> value) {
   return values_internal::InsertComplex(value.get(), VTYPE_BINARY, ref().controller,
                                         [this](const SimNodePtr& n) { return Replace(n); });
 }
 
-bool SimValue::SetDictionary(CefRefPtr<CefDictionaryValue> value) {
+bool SimCefValue::SetDictionary(CefRefPtr<CefDictionaryValue> value) {
   return values_internal::InsertComplex(value.get(), VTYPE_DICTIONARY, ref().controller,
                                         [this](const SimNodePtr& n) { return Replace(n); });
 }
 
-bool SimValue::SetList(CefRefPtr<CefListValue> value) {
+bool SimCefValue::SetList(CefRefPtr<CefListValue> value) {
   return values_internal::InsertComplex(value.get(), VTYPE_LIST, ref().controller,
                                         [this](const SimNodePtr& n) { return Replace(n); });
 }

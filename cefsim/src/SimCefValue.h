@@ -1,7 +1,9 @@
 // CefValue: its own simple data, or a reference to a binary, dictionary or
 // list inside a container (see SimValueNode.h).
-#ifndef CEFSIM_SRC_SIMVALUE_H_
-#define CEFSIM_SRC_SIMVALUE_H_
+// (Not to be confused with cefsim::SimValue of testing/SimQueryControl.h,
+// the plain value a page event carries.)
+#ifndef CEFSIM_SRC_SIMCEFVALUE_H_
+#define CEFSIM_SRC_SIMCEFVALUE_H_
 
 #include <mutex>
 
@@ -11,9 +13,9 @@
 
 namespace cefsim {
 
-class SimValue : public CefValue {
+class SimCefValue : public CefValue {
  public:
-  explicit SimValue(const SimValueRef& ref) : ref_(ref) {}
+  explicit SimCefValue(const SimValueRef& ref) : ref_(ref) {}
   // The current reference (it changes when a setter replaces the data).
   SimValueRef ref();
   // After SetValue put this value's complex data into a container: refer to
@@ -49,9 +51,9 @@ class SimValue : public CefValue {
   std::mutex mutex_;  // guards ref_
   SimValueRef ref_;
   SimLive<SimLiveKind::kValue> live_;
-  IMPLEMENT_REFCOUNTING(SimValue);
+  IMPLEMENT_REFCOUNTING(SimCefValue);
 };
 
 }  // namespace cefsim
 
-#endif  // CEFSIM_SRC_SIMVALUE_H_
+#endif  // CEFSIM_SRC_SIMCEFVALUE_H_
