@@ -24,31 +24,46 @@ CefString toCef(const QString& text)
 
 namespace {
 
+// The references one operation holds for the length of its CEF call: the
+// shared client and the browser it gave. Members go in reverse order, so the
+// browser is released before the client; a host or frame taken afterwards in
+// the operation's own scope goes before both.
+struct Target {
+    CefRefPtr<HovCefViewHandler> client;
+    CefRefPtr<CefBrowser> browser;
+};
+
 CefRefPtr<HovCefViewHandler> handlerOf(CefWindow* window)
 {
     return window ? window->getHandler() : nullptr;
 }
 
-CefRefPtr<CefBrowser> mainBrowserOf(CefWindow* window)
+Target mainBrowserOf(CefWindow* window)
 {
-    CefRefPtr<HovCefViewHandler> handler = handlerOf(window);
-    return handler ? handler->GetMainBrowser() : nullptr;
+    Target target;
+    target.client = handlerOf(window);
+    if (target.client)
+        target.browser = target.client->GetMainBrowser();
+    return target;
 }
 
-CefRefPtr<CefBrowser> popupBrowserOf(CefWindow* window, const std::string& name)
+Target popupBrowserOf(CefWindow* window, const std::string& name)
 {
-    CefRefPtr<HovCefViewHandler> handler = handlerOf(window);
-    return handler ? handler->GetPopupBrowser(name) : nullptr;
+    Target target;
+    target.client = handlerOf(window);
+    if (target.client)
+        target.browser = target.client->GetPopupBrowser(name);
+    return target;
 }
 
-CefRefPtr<CefBrowserHost> hostOf(const CefRefPtr<CefBrowser>& browser)
+CefRefPtr<CefBrowserHost> hostOf(const Target& target)
 {
-    return browser ? browser->GetHost() : nullptr;
+    return target.browser ? target.browser->GetHost() : nullptr;
 }
 
-CefRefPtr<CefFrame> mainFrameOf(const CefRefPtr<CefBrowser>& browser)
+CefRefPtr<CefFrame> mainFrameOf(const Target& target)
 {
-    return browser ? browser->GetMainFrame() : nullptr;
+    return target.browser ? target.browser->GetMainFrame() : nullptr;
 }
 
 } // namespace
@@ -57,50 +72,56 @@ CefRefPtr<CefFrame> mainFrameOf(const CefRefPtr<CefBrowser>& browser)
 
 void HovCefView::NotifyMoveOrResizeStarted()
 {
-    if (CefRefPtr<CefBrowserHost> host = hostOf(mainBrowserOf(cefWindow)))
+    const Target target = mainBrowserOf(cefWindow);
+    if (CefRefPtr<CefBrowserHost> host = hostOf(target))
         host->NotifyMoveOrResizeStarted();
 }
 
 bool HovCefView::browserCanGoBack()
 {
-    CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow);
-    return browser ? browser->CanGoBack() : false;
+    const Target target = mainBrowserOf(cefWindow);
+    return target.browser ? target.browser->CanGoBack() : false;
 }
 
 bool HovCefView::browserCanGoForward()
 {
-    CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow);
-    return browser ? browser->CanGoForward() : false;
+    const Target target = mainBrowserOf(cefWindow);
+    return target.browser ? target.browser->CanGoForward() : false;
 }
 
 void HovCefView::browserGoBack()
 {
-    if (CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow))
-        browser->GoBack();
+    // No history test: CEF is asked whether or not there is somewhere to go.
+    const Target target = mainBrowserOf(cefWindow);
+    if (target.browser)
+        target.browser->GoBack();
 }
 
 void HovCefView::browserGoForward()
 {
-    if (CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow))
-        browser->GoForward();
+    const Target target = mainBrowserOf(cefWindow);
+    if (target.browser)
+        target.browser->GoForward();
 }
 
 bool HovCefView::browserIsLoading()
 {
-    CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow);
-    return browser ? browser->IsLoading() : false;
+    const Target target = mainBrowserOf(cefWindow);
+    return target.browser ? target.browser->IsLoading() : false;
 }
 
 void HovCefView::browserReload()
 {
-    if (CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow))
-        browser->Reload();
+    const Target target = mainBrowserOf(cefWindow);
+    if (target.browser)
+        target.browser->Reload();
 }
 
 void HovCefView::browserStopLoad()
 {
-    if (CefRefPtr<CefBrowser> browser = mainBrowserOf(cefWindow))
-        browser->StopLoad();
+    const Target target = mainBrowserOf(cefWindow);
+    if (target.browser)
+        target.browser->StopLoad();
 }
 
 void HovCefView::closeAllBrowsers()
@@ -112,7 +133,8 @@ void HovCefView::closeAllBrowsers()
 
 QString HovCefView::getCurrentUrl()
 {
-    CefRefPtr<CefFrame> frame = mainFrameOf(mainBrowserOf(cefWindow));
+    const Target target = mainBrowserOf(cefWindow);
+    CefRefPtr<CefFrame> frame = mainFrameOf(target);
     if (!frame)
         return QString();
     const std::string url = frame->GetURL().ToString();
@@ -121,19 +143,22 @@ QString HovCefView::getCurrentUrl()
 
 void HovCefView::navigateToString(const QString& html, const QString& url)
 {
-    if (CefRefPtr<CefFrame> frame = mainFrameOf(mainBrowserOf(cefWindow)))
+    const Target target = mainBrowserOf(cefWindow);
+    if (CefRefPtr<CefFrame> frame = mainFrameOf(target))
         frame->LoadString(toCef(html), toCef(url));
 }
 
 void HovCefView::navigateToUrl(const QString& url)
 {
-    if (CefRefPtr<CefFrame> frame = mainFrameOf(mainBrowserOf(cefWindow)))
+    const Target target = mainBrowserOf(cefWindow);
+    if (CefRefPtr<CefFrame> frame = mainFrameOf(target))
         frame->LoadURL(toCef(url));
 }
 
 void HovCefView::requestActivate()
 {
-    if (CefRefPtr<CefBrowserHost> host = hostOf(mainBrowserOf(cefWindow)))
+    const Target target = mainBrowserOf(cefWindow);
+    if (CefRefPtr<CefBrowserHost> host = hostOf(target))
         host->SetFocus(true);
 }
 
@@ -141,7 +166,8 @@ void HovCefView::requestActivate()
 
 void HovCefView::NotifyPopupMoveOrResizeStarted(const std::string& name)
 {
-    if (CefRefPtr<CefBrowserHost> host = hostOf(popupBrowserOf(cefWindow, name)))
+    const Target target = popupBrowserOf(cefWindow, name);
+    if (CefRefPtr<CefBrowserHost> host = hostOf(target))
         host->NotifyMoveOrResizeStarted();
 }
 
@@ -153,7 +179,8 @@ void HovCefView::closePopupWindowBrowser(const std::string& name)
 
 bool HovCefView::getPopupWindowCurrentUrl(const std::string& name, std::string& url)
 {
-    CefRefPtr<CefFrame> frame = mainFrameOf(popupBrowserOf(cefWindow, name));
+    const Target target = popupBrowserOf(cefWindow, name);
+    CefRefPtr<CefFrame> frame = mainFrameOf(target);
     if (!frame)
         return false;
     url = frame->GetURL().ToString();
@@ -162,32 +189,34 @@ bool HovCefView::getPopupWindowCurrentUrl(const std::string& name, std::string& 
 
 bool HovCefView::popupBrowserIsLoading(const std::string& name)
 {
-    CefRefPtr<CefBrowser> browser = popupBrowserOf(cefWindow, name);
-    return browser ? browser->IsLoading() : false;
+    const Target target = popupBrowserOf(cefWindow, name);
+    return target.browser ? target.browser->IsLoading() : false;
 }
 
 void HovCefView::popupBrowserReload(const std::string& name)
 {
-    if (CefRefPtr<CefBrowser> browser = popupBrowserOf(cefWindow, name))
-        browser->Reload();
+    const Target target = popupBrowserOf(cefWindow, name);
+    if (target.browser)
+        target.browser->Reload();
 }
 
 void HovCefView::popupBrowserStopLoad(const std::string& name)
 {
-    if (CefRefPtr<CefBrowser> browser = popupBrowserOf(cefWindow, name))
-        browser->StopLoad();
+    const Target target = popupBrowserOf(cefWindow, name);
+    if (target.browser)
+        target.browser->StopLoad();
 }
 
 bool HovCefView::popupWindowCanGoBack(const std::string& name)
 {
-    CefRefPtr<CefBrowser> browser = popupBrowserOf(cefWindow, name);
-    return browser ? browser->CanGoBack() : false;
+    const Target target = popupBrowserOf(cefWindow, name);
+    return target.browser ? target.browser->CanGoBack() : false;
 }
 
 bool HovCefView::popupWindowCanGoForward(const std::string& name)
 {
-    CefRefPtr<CefBrowser> browser = popupBrowserOf(cefWindow, name);
-    return browser ? browser->CanGoForward() : false;
+    const Target target = popupBrowserOf(cefWindow, name);
+    return target.browser ? target.browser->CanGoForward() : false;
 }
 
 bool HovCefView::popupWindowGoBack(const std::string& name)
@@ -195,7 +224,8 @@ bool HovCefView::popupWindowGoBack(const std::string& name)
     CefRefPtr<HovCefViewHandler> handler = handlerOf(cefWindow);
     if (!handler || !handler->PopupCanGoBack(name))
         return false;
-    // The popup may have closed since the test; the move is then skipped.
+    // The popup may have closed since the test; the move is then skipped, and
+    // the answer stays true.
     if (CefRefPtr<CefBrowser> browser = handler->GetPopupBrowser(name))
         browser->GoBack();
     return true;
@@ -203,26 +233,30 @@ bool HovCefView::popupWindowGoBack(const std::string& name)
 
 bool HovCefView::popupWindowGoForward(const std::string& name)
 {
-    CefRefPtr<CefBrowser> browser = popupBrowserOf(cefWindow, name);
-    if (!browser || !browser->CanGoForward())
+    const Target target = popupBrowserOf(cefWindow, name);
+    if (!target.browser || !target.browser->CanGoForward())
         return false;
-    browser->GoForward();
+    target.browser->GoForward();
     return true;
 }
 
 void HovCefView::popupWindowNavigateToUrl(const std::string& name, const QString& url)
 {
-    if (CefRefPtr<CefFrame> frame = mainFrameOf(popupBrowserOf(cefWindow, name)))
+    const Target target = popupBrowserOf(cefWindow, name);
+    if (CefRefPtr<CefFrame> frame = mainFrameOf(target))
         frame->LoadURL(toCef(url));
 }
 
 void HovCefView::popupWindowReturnHomeUrl(const std::string& name, const QString& url)
 {
-    CefRefPtr<HovCefViewHandler> handler = handlerOf(cefWindow);
-    if (!handler)
+    Target target;
+    target.client = handlerOf(cefWindow);
+    if (!target.client)
         return;
-    handler->ClearPopupAwayFromHome(name);
-    if (CefRefPtr<CefFrame> frame = mainFrameOf(handler->GetPopupBrowser(name)))
+    // Told first, also when no popup of that name is registered.
+    target.client->ClearPopupAwayFromHome(name);
+    target.browser = target.client->GetPopupBrowser(name);
+    if (CefRefPtr<CefFrame> frame = mainFrameOf(target))
         frame->LoadURL(toCef(url));
 }
 

@@ -258,7 +258,9 @@ void SubResource::Begin(const std::string& url, cef_resource_type_t type) {
   request->SetTransitionType(TT_LINK);
   request->SetIdentifier(RequestImpl::NextIdentifier());
   request->SetFirstPartyForCookies(frame ? frame->url() : std::string());
-  handler = browser->client() ? browser->client()->GetRequestHandler() : nullptr;
+  // One read: the browser's close may drop its client at any moment.
+  CefRefPtr<CefClient> client = browser->client();
+  handler = client ? client->GetRequestHandler() : nullptr;
   if (!handler) {
     AfterBeforeLoad(true);
     return;

@@ -222,37 +222,42 @@ void MessageRouterBrowserSide::CancelQuery(int64 query_id, QueryInfo& info, bool
   info.callback->Detach();
 }
 
-void MessageRouterBrowserSide::OnCallbackSuccess(int browser_id, int64 query_id,
-                                                 const CefString& response) {
-  CEF_REQUIRE_UI_THREAD();
+bool MessageRouterBrowserSide::FindQuery(int browser_id, int64 query_id, bool remove,
+                                         QueryInfo* out) {
   auto b = queries_.find(browser_id);
   if (b == queries_.end())
-    return;
+    return false;
   auto q = b->second.find(query_id);
   if (q == b->second.end())
-    return;
-  SendQuerySuccess(q->second, response);
-  if (!q->second.persistent) {
-    q->second.callback->Detach();
+    return false;
+  *out = q->second;
+  if (remove) {
     b->second.erase(q);
     if (b->second.empty())
       queries_.erase(b);
+  }
+  return true;
+}
+
+void MessageRouterBrowserSide::OnCallbackSuccess(int browser_id, int64 query_id,
+                                                 const CefString& response) {
+  CEF_REQUIRE_UI_THREAD();
+  QueryInfo info;
+  if (!FindQuery(browser_id, query_id, false, &info))
+    return;
+  SendQuerySuccess(info, response);
+  if (!info.persistent) {
+    info.callback->Detach();
+    FindQuery(browser_id, query_id, true, &info);
   }
 }
 
 void MessageRouterBrowserSide::OnCallbackFailure(int browser_id, int64 query_id, int error_code,
                                                  const CefString& error_message) {
   CEF_REQUIRE_UI_THREAD();
-  auto b = queries_.find(browser_id);
-  if (b == queries_.end())
+  QueryInfo info;
+  if (!FindQuery(browser_id, query_id, true, &info))
     return;
-  auto q = b->second.find(query_id);
-  if (q == b->second.end())
-    return;
-  QueryInfo info = q->second;
-  b->second.erase(q);
-  if (b->second.empty())
-    queries_.erase(b);
   SendQueryFailure(info.browser, info.context_id, info.request_id, error_code, error_message);
   info.callback->Detach();
 }

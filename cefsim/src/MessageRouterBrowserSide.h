@@ -68,6 +68,9 @@ class MessageRouterBrowserSide : public CefMessageRouterBrowserSide {
   void CancelMatching(int browser_id, const QueryFilter& filter, bool notify_renderer);
   void CancelQuery(int64 query_id, QueryInfo& info, bool notify_renderer);
 
+  // The query's entry; with |remove| it is forgotten as well. False when
+  // unknown.
+  bool FindQuery(int browser_id, int64 query_id, bool remove, QueryInfo* out);
   void SendQuerySuccess(const QueryInfo& info, const CefString& response);
   void SendQueryFailure(CefRefPtr<CefBrowser> browser, int context_id, int request_id,
                         int error_code, const CefString& error_message);

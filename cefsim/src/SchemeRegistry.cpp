@@ -83,6 +83,7 @@ void SchemeRegistry::RegisterFactory(const std::string& scheme, const std::strin
   // Declared before the lock: a replaced factory is released after unlocking.
   CefRefPtr<CefSchemeHandlerFactory> old;
   std::lock_guard<std::mutex> lock(mutex_);
+  factory_registrations_.push_back(FactoryRegistration{scheme, domain, factory != nullptr});
   // The domain means something only for standard schemes.
   const std::string domain_lower = IsStandardSchemeLocked(scheme_lower) ? Lower(domain) : std::string();
   auto it = std::find_if(factories_.begin(), factories_.end(), [&](const FactoryEntry& e) {
@@ -97,6 +98,11 @@ void SchemeRegistry::RegisterFactory(const std::string& scheme, const std::strin
   } else if (factory) {
     factories_.push_back(FactoryEntry{scheme_lower, domain_lower, factory});
   }
+}
+
+std::vector<FactoryRegistration> SchemeRegistry::FactoryRegistrations() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return factory_registrations_;
 }
 
 void SchemeRegistry::ClearFactories() {
@@ -257,6 +263,8 @@ bool SchemeRegistry::IsCustomScheme(const std::string& scheme) {
 
 void SchemeRegistry::Reset() {
   ClearFactories();
+  std::lock_guard<std::mutex> lock(mutex_);
+  factory_registrations_.clear();
 }
 
 }  // namespace cefsim

@@ -28,6 +28,14 @@
 
 namespace cefsim {
 
+// One call of CefRegisterSchemeHandlerFactory, as the application made it
+// (scheme and domain before any normalisation), kept for tests.
+struct FactoryRegistration {
+  std::string scheme_name;
+  std::string domain_name;
+  bool has_factory = false;
+};
+
 struct CustomSchemeRegistration {
   std::string scheme_name;
   bool is_standard = false;
@@ -44,6 +52,8 @@ class CEFSIM_EXPORT SchemeRegistry {
   void RegisterFactory(const std::string& scheme, const std::string& domain,
                        CefRefPtr<CefSchemeHandlerFactory> factory);
   void ClearFactories();
+  // Every RegisterFactory call since the last Reset, in order.
+  std::vector<FactoryRegistration> FactoryRegistrations();
   // True when a factory is registered for the scheme of |url|.
   bool HasFactoryFor(const std::string& url);
 
@@ -92,6 +102,7 @@ class CEFSIM_EXPORT SchemeRegistry {
 
   std::mutex mutex_;
   std::vector<FactoryEntry> factories_;
+  std::vector<FactoryRegistration> factory_registrations_;
   std::vector<CustomSchemeRegistration> browser_schemes_;
   std::vector<CustomSchemeRegistration> renderer_schemes_;
   // Registrations of render processes still registering, by registrar.

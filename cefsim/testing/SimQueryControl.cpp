@@ -307,15 +307,18 @@ void SimQueryControl::RecordEvent(const SimPageEvent& event) {
   std::vector<std::function<void(const SimPageEvent&)>> listeners;
   {
     std::lock_guard<std::mutex> lock(store.mutex);
-    store.events.push_back(event);
     // Only a document has listeners.
     auto it = store.listeners.find(event.browser_id);
     if (event.delivered && it != store.listeners.end())
       listeners = it->second;
-    store.cv.notify_all();
   }
+  // The page's listeners run first: once a waiter sees the event received,
+  // they are done with it (and with what they captured).
   for (const auto& listener : listeners)
     listener(event);
+  std::lock_guard<std::mutex> lock(store.mutex);
+  store.events.push_back(event);
+  store.cv.notify_all();
 }
 
 }  // namespace cefsim

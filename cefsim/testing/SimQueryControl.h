@@ -119,7 +119,8 @@ class CEFSIM_EXPORT SimQueryControl {
   static std::vector<SimPageEvent> Events(int browser_id);
   static bool WaitForEvents(int browser_id, size_t count, int timeout_ms = 10000);
   // A page listener; runs on the renderer thread for every event the page
-  // of |browser_id| receives from now on.
+  // of |browser_id| receives from now on, before the event counts as
+  // received (Events/WaitForEvents see it after its listeners ran).
   static void AddEventListener(int browser_id, std::function<void(const SimPageEvent&)> listener);
 
   // The page of |browser_id| runs a command: "NotifyRequestMessage" with

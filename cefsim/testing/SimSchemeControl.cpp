@@ -21,6 +21,13 @@ std::vector<SimCustomScheme> SimSchemeControl::CustomSchemes(cef_process_id_t pr
   return result;
 }
 
+std::vector<SimFactoryRegistration> SimSchemeControl::FactoryRegistrations() {
+  std::vector<SimFactoryRegistration> result;
+  for (const auto& r : SchemeRegistry::Get().FactoryRegistrations())
+    result.push_back(SimFactoryRegistration{r.scheme_name, r.domain_name, r.has_factory});
+  return result;
+}
+
 std::vector<SimResourceRequest> SimSchemeControl::Requests() {
   std::vector<SimResourceRequest> result;
   for (const auto& r : ResourceJob::Records()) {

@@ -19,6 +19,13 @@ struct SimCustomScheme {
   bool is_display_isolated = false;
 };
 
+// One CefRegisterSchemeHandlerFactory call, scheme and domain as given.
+struct SimFactoryRegistration {
+  std::string scheme_name;
+  std::string domain_name;
+  bool has_factory = false;
+};
+
 struct SimResourceRequest {
   enum Outcome { kPending, kCancelled, kServed, kRedirected };
   std::string url;
@@ -45,6 +52,8 @@ class CEFSIM_EXPORT SimSchemeControl {
 
   // Every request that reached a resource handler, in start order.
   static std::vector<SimResourceRequest> Requests();
+  // Every factory registration of the running runtime, in order.
+  static std::vector<SimFactoryRegistration> FactoryRegistrations();
   // Waits until |count| requests for |url| (any URL when empty) have ended.
   static bool WaitForFinished(size_t count, const std::string& url = std::string(),
                               int timeout_ms = 10000);

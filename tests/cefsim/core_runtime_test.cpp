@@ -22,8 +22,12 @@
 #include "src/SimLiveCounter.h"
 #include "src/SimRuntime.h"
 #include "src/SimThread.h"
+#include "support_CefRuntime.h"
 
 namespace {
+
+using cefsim_test::FnTask;
+using cefsim_test::Post;
 
 const int kTimeoutMs = 10000;
 
@@ -45,20 +49,6 @@ class Signal {
   std::condition_variable cv_;
   bool set_ = false;
 };
-
-class FnTask : public CefTask {
- public:
-  explicit FnTask(std::function<void()> fn) : fn_(std::move(fn)) {}
-  void Execute() override { fn_(); }
-
- private:
-  std::function<void()> fn_;
-  IMPLEMENT_REFCOUNTING(FnTask);
-};
-
-bool Post(CefThreadId id, std::function<void()> fn, int64 delay_ms = 0) {
-  return CefPostDelayedTask(id, new FnTask(std::move(fn)), delay_ms);
-}
 
 class CompletionSignal : public CefCompletionCallback {
  public:

@@ -9,19 +9,9 @@
 
 namespace cefsim_test {
 
-namespace {
-
-class FnTask : public CefTask {
- public:
-  explicit FnTask(std::function<void()> fn) : fn_(std::move(fn)) {}
-  void Execute() override { fn_(); }
-
- private:
-  std::function<void()> fn_;
-  IMPLEMENT_REFCOUNTING(FnTask);
-};
-
-}  // namespace
+bool Post(CefThreadId thread, std::function<void()> fn, int64 delay_ms) {
+  return CefPostDelayedTask(thread, new FnTask(std::move(fn)), delay_ms);
+}
 
 bool StartCef(CefRefPtr<CefApp> app, const std::function<void(CefSettings&)>& adjust) {
   CefSettings settings;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "include/cef_app.h"
+#include "include/cef_task.h"
 
 namespace cefsim_test {
 
@@ -13,6 +14,20 @@ namespace cefsim_test {
 bool StartCef(CefRefPtr<CefApp> app = nullptr,
               const std::function<void(CefSettings&)>& adjust = nullptr);
 void StopCef();
+
+// A CefTask that runs a std::function.
+class FnTask : public CefTask {
+ public:
+  explicit FnTask(std::function<void()> fn) : fn_(std::move(fn)) {}
+  void Execute() override { fn_(); }
+
+ private:
+  std::function<void()> fn_;
+  IMPLEMENT_REFCOUNTING(FnTask);
+};
+
+// CefPostDelayedTask of |fn| to |thread| (false when it does not run).
+bool Post(CefThreadId thread, std::function<void()> fn, int64 delay_ms = 0);
 
 // Runs |fn| on CEF's |thread| and waits for it (false on time-out).
 bool RunOn(CefThreadId thread, std::function<void()> fn);

@@ -6,6 +6,10 @@
 #include "HovCefPopupView.h"
 #include "LoggerCapture.h"
 
+#include "ClientFixture.h"
+#include "FakeBrowser.h"
+#include "FakeRequest.h"
+
 #include "testing/SimBrowserControl.h"
 #include "testing/SimPageModel.h"
 
@@ -83,6 +87,67 @@ TEST_F(ClientEventsTest, EveryFrameGetsTheStyleScriptThenItsLoadEnd)
     EXPECT_FALSE(view->calls("onAddressChange")[0].args.value(1).toBool());
 }
 
+// Called directly on CEF's UI thread with a frame that records what it is
+// given: the script reaches the frame before the hook runs; without a view
+// nothing is injected.
+TEST_F(ClientEventsTest, StyleScriptReachesTheFrameBeforeItsLoadEndHook)
+{
+    RecordingView* view = nullptr;
+    start(&view, "http://main.test/");
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    const CefRefPtr<CefBrowser> browser = mainBrowser();
+    CefRefPtr<clienttest::FakeFrame> frame = new clienttest::FakeFrame(false, "http://main.test/inner");
+    const int before = view->count("onLoadEnd");
+    int endsAtScript = -1;
+    frame->onScript = [&] { endsAtScript = view->count("onLoadEnd"); };
+    CefRefPtr<HovCefViewHandler> detached = new HovCefViewHandler(nullptr);
+    CefRefPtr<clienttest::FakeFrame> unseen = new clienttest::FakeFrame(true, "http://main.test/");
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        client->OnLoadEnd(browser, frame.get(), 404);
+        detached->OnLoadEnd(browser, unseen.get(), 200);
+    }));
+    EXPECT_EQ(frame->scripts(), std::vector<std::string>{kStyleScript + "||0"});
+    EXPECT_EQ(endsAtScript, before);
+    const auto ends = view->calls("onLoadEnd");
+    ASSERT_EQ(int(ends.size()), before + 1);
+    EXPECT_FALSE(ends.back().args[0].toBool());  // a sub-frame
+    EXPECT_EQ(ends.back().args[1].toInt(), 404);
+    EXPECT_TRUE(unseen->scripts().empty());
+}
+
+// The address change carries the redirect flag of the latest navigation of any
+// browser or frame.
+TEST_F(ClientEventsTest, AddressChangeReportsTheLatestNavigationsRedirectFlag)
+{
+    RecordingView* view = nullptr;
+    start(&view, "http://main.test/");
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    const CefRefPtr<CefBrowser> browser = mainBrowser();
+    CefRefPtr<clienttest::FakeFrame> inner = new clienttest::FakeFrame(false, "http://main.test/inner");
+    ASSERT_TRUE(view->waitFor("onAddressChange"));
+    view->clearCalls();
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        for (bool redirect : {true, false}) {
+            EXPECT_FALSE(client->OnBeforeBrowse(browser, inner.get(),
+                                                new clienttest::FakeRequest("http://sub.test/", TT_LINK), redirect));
+            client->OnAddressChange(browser, browser->GetMainFrame(), redirect ? "http://a.test/" : "http://b.test/");
+        }
+    }));
+    ASSERT_TRUE(waitUntil([&] {
+        int ours = 0;
+        for (const HookCall& call : view->calls("onAddressChange"))
+            ours += call.args.value(0).toString().endsWith(".test/") && !call.args.value(0).toString().contains("main");
+        return ours == 2;
+    }));
+    std::vector<HookCall> changes;
+    for (const HookCall& call : view->calls("onAddressChange"))
+        if (!call.args.value(0).toString().contains("main"))
+            changes.push_back(call);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[0].args, (QVariantList{QString("http://a.test/"), false, true}));
+    EXPECT_EQ(changes[1].args, (QVariantList{QString("http://b.test/"), false, false}));
+}
+
 TEST_F(ClientEventsTest, AbortedLoadsAreNeverReportedOtherErrorsAlways)
 {
     SimPage aborted;
@@ -137,6 +202,11 @@ TEST_F(ClientEventsTest, MenusDragsCertificateErrorsAndQuotaGetTheFixedAnswers)
     ASSERT_TRUE(SimBrowserControl::OpenContextMenu(id, 10, 10));
     ASSERT_TRUE(SimBrowserControl::StartDrag(id, "http://dragged.test/"));
     ASSERT_TRUE(SimBrowserControl::RequestQuota(id, "http://fixed.test/", 1024));
+    ASSERT_TRUE(SimBrowserControl::RaiseDialog(id, JSDIALOGTYPE_PROMPT, "name?", "me"));
+    CefKeyEvent key;
+    key.type = KEYEVENT_RAWKEYDOWN;
+    key.windows_key_code = 0x41;
+    ASSERT_TRUE(SimBrowserControl::PressKey(id, key));
     view->navigateToUrl("https://badcert.test/");
     ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, 2, 10000));
     ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
@@ -152,6 +222,13 @@ TEST_F(ClientEventsTest, MenusDragsCertificateErrorsAndQuotaGetTheFixedAnswers)
     ASSERT_EQ(quota.size(), 1u);
     EXPECT_TRUE(quota[0].client_kept_request);
     EXPECT_TRUE(quota[0].decided_by_release);
+    const auto dialogs = SimBrowserControl::Dialogs(id);
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(dialogs[0].outcome, cefsim::SimDialogRecord::kDefaultDialog);
+    const auto keys = SimBrowserControl::KeyEvents(id);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_FALSE(keys[0].consumed_before_page);
+    EXPECT_TRUE(keys[0].reached_page);
     const auto certs = SimBrowserControl::CertificateErrors(id);
     ASSERT_EQ(certs.size(), 1u);
     EXPECT_EQ(certs[0].decision, cefsim::SimDecisionRecord::kDenied);

@@ -6,6 +6,9 @@
 #include "view/ViewFixture.h"
 
 #include "HovCefViewJsMsgHandler.h"
+#include "LoggerCapture.h"
+
+#include "FakeBrowser.h"
 
 #include "testing/SimBrowserControl.h"
 #include "testing/SimQueryControl.h"
@@ -46,6 +49,7 @@ struct CommandCase {
 
 TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
 {
+    LoggerCapture log;
     const std::set<std::string> kCommandSlots = {"onLaunchUrl",        "onLaunchInternalUrl",
                                                  "onStartVoiceChat",   "onRecordStatsActionCount",
                                                  "onRecordStatsActionIntString", "onCloseCurrentWindow",
@@ -57,6 +61,7 @@ TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
         {"launch three", "LaunchUrl", {SimValue::String("x"), SimValue::String("y")}, "", {}},
         {"external", "LaunchExternalUrl", {SimValue::String("http://b.test/")}, "onLaunchInternalUrl", {QString("http://b.test/")}},
         {"external empty", "LaunchExternalUrl", {SimValue::String("")}, "", {}},
+        {"external three", "LaunchExternalUrl", {SimValue::String("x"), SimValue::String("")}, "", {}},
         {"voice extra", "StartVoiceChat", {SimValue::Int(1), SimValue::String("z")}, "onStartVoiceChat", {}},
         {"count", "RecordStatsActionCount", {SimValue::String("c"), SimValue::String("a"), SimValue::Int(-1)},
          "onRecordStatsActionCount", {QString("c"), QString("a"), 4294967295u}},
@@ -64,6 +69,10 @@ TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
         {"int string", "RecordStatsActionIntString",
          {SimValue::String("c"), SimValue::String("a"), SimValue::Int(3), SimValue::Int(-1), SimValue::String("s")},
          "onRecordStatsActionIntString", {QString("c"), QString("a"), 3u, -1, QString("s")}},
+        {"int string long", "RecordStatsActionIntString",
+         {SimValue::String("c"), SimValue::String("a"), SimValue::Int(3), SimValue::Int(-1), SimValue::String("s"),
+          SimValue::String("t")},
+         "", {}},
         {"close", "CloseCurrentWindow", {}, "onCloseCurrentWindow", {}},
         {"reconnect", "Reconnect", {}, "onReconnect", {}},
         {"letter case", "reconnect", {}, "", {}},
@@ -72,6 +81,7 @@ TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(c.label);
         view->clearCalls();
+        log.clear();
         ASSERT_TRUE(SimQueryControl::SendCommand(browserId, c.command, c.values));
         // A marker command behind it: once it arrived, the case's call would have.
         ASSERT_TRUE(SimQueryControl::SendCommand(browserId, "Reconnect", {}));
@@ -91,6 +101,14 @@ TEST_F(ClientMessagesTest, RendererCommandsReachTheirSlotsWithConvertedValues)
             EXPECT_EQ(caseCalls[0].args, c.arguments);
             EXPECT_TRUE(caseCalls[0].onGuiThread);
         }
+        // Only an empty URL of exactly two elements is reported, at level 3.
+        int emptyUrlLines = 0;
+        for (const LogLine& line : log.lines())
+            if (line.module == L"HovCefViewHandler" && line.text == L"launch_internal_error_url_empty") {
+                EXPECT_EQ(line.level, 3);
+                ++emptyUrlLines;
+            }
+        EXPECT_EQ(emptyUrlLines, std::string(c.label) == "external empty" ? 1 : 0);
     }
 }
 
@@ -133,6 +151,86 @@ TEST_F(ClientMessagesTest, BroadcastReachesTheMainBrowserButNotANamelessPopup)
     EXPECT_EQ(SimQueryControl::Events(browserId)[0].name, "onThemeChanged");
     ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
     EXPECT_TRUE(SimQueryControl::Events(secondId).empty());
+}
+
+// Driven by direct calls on CEF's UI thread with browsers of fixed
+// identifiers: the main browser is sent to first, then the popups that receive
+// broadcasts in ascending identifier, whatever order they were filed in.
+TEST_F(ClientMessagesTest, BroadcastGoesToTheMainBrowserFirstThenListeningPopupsByIdentifier)
+{
+    startMain();  // CEF's threads
+    clienttest::FakeBrowser::SendLog sends;
+    CefRefPtr<clienttest::FakeBrowser> main = new clienttest::FakeBrowser(50, &sends);
+    CefRefPtr<clienttest::FakeBrowser> deaf = new clienttest::FakeBrowser(10, &sends);
+    CefRefPtr<clienttest::FakeBrowser> later = new clienttest::FakeBrowser(30, &sends);
+    CefRefPtr<clienttest::FakeBrowser> earlier = new clienttest::FakeBrowser(20, &sends);
+    // Detached: the first browser is the main one, the others popups of the
+    // one host window the fakes report (none).
+    CefRefPtr<HovCefViewHandler> client = new HovCefViewHandler(nullptr);
+    LoggerCapture log;
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        client->OnAfterCreated(main.get());
+        client->OnAfterCreated(deaf.get());
+    }));
+    // The unannounced popup: its window at level 1, then the missing name at 3.
+    std::vector<std::pair<int, std::wstring>> lines;
+    for (const LogLine& line : log.lines())
+        if (line.module == L"HovCefViewHandler")
+            lines.emplace_back(line.level, line.text.substr(0, 30));
+    EXPECT_EQ(lines, (std::vector<std::pair<int, std::wstring>>{{1, L"OnAfterCreated: create pop win"},
+                                                                 {3, L"name_not_found_after_create"}}));
+    ASSERT_TRUE(client->RegisterPendingPopup(nullptr, "listening", true, false, false));
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        client->OnAfterCreated(later.get());
+        client->OnAfterCreated(earlier.get());
+    }));
+    ASSERT_EQ(client->GetMainBrowserId(), 50);
+
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("TriggerEventMessage");
+    message->GetArgumentList()->SetString(0, "onThemeChanged");
+    EXPECT_TRUE(client->BroadcastProcessMessage(message));
+    EXPECT_EQ(sends.ids, (std::vector<int>{50, 20, 30}));
+
+    // Detached, the client takes no message at all.
+    CefRefPtr<CefProcessMessage> command = CefProcessMessage::Create("NotifyRequestMessage");
+    command->GetArgumentList()->SetString(0, "Reconnect");
+    bool taken = true;
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        taken = client->OnProcessMessageReceived(main.get(), PID_RENDERER, command);
+        for (const auto& b : {main, deaf, later, earlier})
+            client->OnBeforeClose(b.get());
+    }));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(client->GetLiveBrowserCount(), 0);
+    EXPECT_EQ(log.count(L"HovCefViewHandler", L"name_not_found_after_create"), 1);
+    int closes = 0;
+    for (const LogLine& line : log.lines())
+        if (line.module == L"HovCefViewHandler" && line.text == L"on_before_close") {
+            EXPECT_EQ(line.level, 1);
+            ++closes;
+        }
+    EXPECT_EQ(closes, 4);
+    EXPECT_FALSE(client->BroadcastProcessMessage(message));
+}
+
+// A popup's renderer ends: that popup's main frame reloads its address and the
+// main browser is left alone; with no router (no live browser) nothing happens.
+TEST_F(ClientMessagesTest, EndedPopupRendererReloadsThatPopupOnly)
+{
+    startMain();
+    CefRefPtr<clienttest::FakeBrowser> main = new clienttest::FakeBrowser(50, nullptr, "http://main.test/");
+    CefRefPtr<clienttest::FakeBrowser> popup = new clienttest::FakeBrowser(60, nullptr, "http://popup.test/page");
+    CefRefPtr<HovCefViewHandler> client = new HovCefViewHandler(nullptr);
+    ASSERT_TRUE(clienttest::runOnUi([&] {
+        client->OnAfterCreated(main.get());
+        client->OnAfterCreated(popup.get());
+        client->OnRenderProcessTerminated(popup.get(), TS_PROCESS_CRASHED);
+        client->OnBeforeClose(popup.get());
+        client->OnBeforeClose(main.get());
+        client->OnRenderProcessTerminated(main.get(), TS_PROCESS_CRASHED);
+    }));
+    EXPECT_EQ(popup->mainFrame()->loads(), std::vector<std::string>{"http://popup.test/page"});
+    EXPECT_TRUE(main->mainFrame()->loads().empty());
 }
 
 TEST_F(ClientMessagesTest, EndedRendererIsReloadedAndItsQueriesCancelled)

@@ -9,6 +9,7 @@
 #include "HovCefPopupView.h"
 #include "ServiceSettings.h"
 
+#include "FakeBrowser.h"
 #include "FakeRequest.h"
 
 #include "include/cef_resource_handler.h"
@@ -357,6 +358,46 @@ TEST_F(ClientPolicyTest, ARedirectInAnyPopupLetsTheNextLinkPassUntilALoadEventCl
         expected.push_back(QString::fromStdString(link + "/next"));
         EXPECT_EQ(launched, expected);
     }
+}
+
+// A redirect with transition TT_LINK is judged like a link; a sub-frame of a
+// flagged popup is never judged; a popup of a detached client keeps its link.
+TEST_F(ClientPolicyTest, RedirectsAreJudgedSubFramesAndDetachedClientsNever)
+{
+    HovServices::setInternalUrlRule([](const std::string& url) { return url.find("outside") == std::string::npos; });
+    RecordingView* view = addView("http://main.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    CefRefPtr<HovCefViewHandler> client = sharedClient();
+    const CefRefPtr<CefBrowser> popup = SimBrowserControl::GetBrowser(addPopup(view, "flagged", false, false, true));
+    ASSERT_TRUE(popup);
+    view->clearCalls();
+    CefRefPtr<clienttest::FakeFrame> inner = new clienttest::FakeFrame(false, "http://popup.test/inner");
+    CefRefPtr<HovCefViewHandler> detached = new HovCefViewHandler(nullptr);
+    CefRefPtr<clienttest::FakeBrowser> detachedMain = new clienttest::FakeBrowser(50, nullptr);
+    CefRefPtr<clienttest::FakeBrowser> detachedPopup = new clienttest::FakeBrowser(51, nullptr);
+    ASSERT_TRUE(detached->RegisterPendingPopup(nullptr, "flagged", false, false, true));
+    bool redirect = false, subFrame = true, detachedLink = true;
+    ASSERT_TRUE(runOnUi([&] {
+        client->OnLoadingStateChange(popup, false, false, false);  // a clear flag
+        redirect = client->OnBeforeBrowse(popup, popup->GetMainFrame(),
+                                          new clienttest::FakeRequest("http://outside.test/redirected", TT_LINK), true);
+        subFrame = client->OnBeforeBrowse(popup, inner.get(),
+                                          new clienttest::FakeRequest("http://outside.test/framed", TT_LINK), false);
+        detached->OnAfterCreated(detachedMain.get());
+        detached->OnAfterCreated(detachedPopup.get());
+        detachedLink = detached->OnBeforeBrowse(detachedPopup.get(), detachedPopup->GetMainFrame(),
+                                                new clienttest::FakeRequest("http://outside.test/kept", TT_LINK), false);
+        detached->OnBeforeClose(detachedPopup.get());
+        detached->OnBeforeClose(detachedMain.get());
+    }));
+    EXPECT_TRUE(redirect);
+    EXPECT_FALSE(subFrame);
+    EXPECT_FALSE(detachedLink);
+    ASSERT_TRUE(view->waitFor("onLaunchUrl"));
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    pump(50);
+    ASSERT_EQ(view->count("onLaunchUrl"), 1);
+    EXPECT_EQ(view->calls("onLaunchUrl")[0].args.value(0).toString(), QString("http://outside.test/redirected"));
 }
 
 // A server that takes requests and never answers them: a navigation to it

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -90,10 +89,19 @@ TEST_P(RuntimeStartTest, StartsCefWithTheSettingsOfTheVersionService)
         if (line.module == L"[VERIFY]") {
             EXPECT_EQ(line.level, 3);
             // "%s@%s:%d %s": function, source file, line of the check, message.
-            EXPECT_TRUE(std::regex_match(
-                line.text, std::wregex(L"CefManager::AddBrowserRefCount@\\S*CefManager\\.cpp:[1-9][0-9]* "
-                                       L"failed to get app version")))
-                << line.text;
+            const std::wstring head = L"CefManager::AddBrowserRefCount@";
+            const std::wstring tail = L" failed to get app version";
+            ASSERT_GT(line.text.size(), head.size() + tail.size()) << line.text;
+            EXPECT_EQ(line.text.compare(0, head.size(), head), 0) << line.text;
+            EXPECT_EQ(line.text.compare(line.text.size() - tail.size(), tail.size(), tail), 0) << line.text;
+            const std::wstring where =
+                line.text.substr(head.size(), line.text.size() - head.size() - tail.size());
+            const std::wstring file = L"CefManager.cpp:";
+            const size_t colon = where.rfind(file);
+            ASSERT_NE(colon, std::wstring::npos) << line.text;
+            const std::wstring number = where.substr(colon + file.size());
+            EXPECT_FALSE(number.empty()) << line.text;
+            EXPECT_EQ(number.find_first_not_of(L"0123456789"), std::wstring::npos) << line.text;
             verifyLogged = true;
         }
     }

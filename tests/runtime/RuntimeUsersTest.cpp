@@ -182,6 +182,12 @@ TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
     EXPECT_FALSE(schemes[0].is_standard);
     EXPECT_FALSE(schemes[0].is_local);
     EXPECT_FALSE(schemes[0].is_display_isolated);
+    // Its handler factory, once the context exists: for every domain.
+    const auto factories = cefsim::SimSchemeControl::FactoryRegistrations();
+    ASSERT_EQ(factories.size(), 1u);
+    EXPECT_EQ(factories[0].scheme_name, "hov");
+    EXPECT_EQ(factories[0].domain_name, "");
+    EXPECT_TRUE(factories[0].has_factory);
 
     // The browser's render process: one launch and one thread, each forwarded
     // once to the delegate (after its OnContextInitialized).

@@ -123,6 +123,23 @@ TEST_F(PopupViewTest, UrlPopupIsAnnouncedFiledByNameRegisteredSizedAndEndedWithI
     EXPECT_FALSE(client->HasPendingPopup(host));
 }
 
+TEST_F(PopupViewTest, ClosingThePopupBrowserKeepsTheWindowsUserNameAndEntry)
+{
+    HovCefPopupView* popup = addPopup("closing", false, false, false, "http://closing.test/");
+    HWND host = popupHost(popup);
+    ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("closing") != nullptr; }));
+    mainView->closePopupWindowBrowser("closing");
+    ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("closing") == nullptr; }));
+    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+    // The user goes with the window, not with its browser.
+    EXPECT_EQ(runtimeUsers(), 2);
+    EXPECT_EQ(popup->name(), "closing");
+    EXPECT_EQ(findBrowserWindowView(host).data(), mainView);
+    delete popup;
+    EXPECT_EQ(runtimeUsers(), 1);
+    EXPECT_FALSE(BrowserWindowRegistry::instance().contains(host));
+}
+
 TEST_F(PopupViewTest, TwoPopupsWithOneNameTheFirstHoldsItUntilEitherCloses)
 {
     HovCefPopupView* first = addPopup("dup", false, false, false, "http://one.test/");
@@ -218,6 +235,8 @@ TEST_F(PopupViewTest, EmptyAndWrappingViewsLoadOneWindowAtATime)
     EXPECT_EQ(empty.layout()->count(), 0);
     empty.resizeWindow(QSize(10, 10));  // nothing to resize
     empty.closeBrowser();               // nothing to release
+    empty.loadBrowser(nullptr);         // no window: nothing wrapped
+    EXPECT_EQ(empty.layout()->count(), 0);
     empty.loadBrowser(hwndOf(&first));
     EXPECT_EQ(empty.layout()->count(), 1);
     empty.loadBrowser(hwndOf(&second));  // already wraps one

@@ -119,7 +119,10 @@ TEST_F(EventsTest, ValuesArriveInThePageByTheirMapping)
         EXPECT_EQ(event.values, cases[i].values);
         EXPECT_EQ(log.count(L"HovCef", L"unknown_type") - linesBefore, cases[i].unknownTypeLines);
     }
-    EXPECT_FALSE(view->triggerEvent("", {QString("ignored")}));
+    // An empty name stops before any message is built: an unsupported value is not even looked at.
+    const int linesBefore = log.count(L"HovCef", L"unknown_type");
+    EXPECT_FALSE(view->triggerEvent("", {QString("ignored"), QVariant(qint64(1))}));
+    EXPECT_EQ(log.count(L"HovCef", L"unknown_type"), linesBefore);
     cefsim::SimBrowserControl::WaitForIdle(10000);
     EXPECT_EQ(cefsim::SimQueryControl::Events(mainId).size(), cases.size());
 }
