@@ -12,6 +12,7 @@
 #include "HovCefViewHandler.h"
 #include "MakerServices.h"
 #include "client/FakeRequest.h"
+#include "support/FunctionTask.h"
 
 #include "include/cef_task.h"
 #include "testing/SimBrowserControl.h"
@@ -28,16 +29,6 @@
 #include <string>
 
 namespace {
-
-class FnTask : public CefTask {
-public:
-    explicit FnTask(std::function<void()> fn) : fn(std::move(fn)) {}
-    void Execute() override { fn(); }
-
-private:
-    std::function<void()> fn;
-    IMPLEMENT_REFCOUNTING(FnTask);
-};
 
 CefRefPtr<HovCefViewHandler> client;
 CefRefPtr<CefBrowser> popup;
@@ -110,7 +101,7 @@ int main(int argc, char** argv)
     // nothing in the measured calls needs it.
     benchmark::Initialize(&argc, argv);
     std::promise<void> done;
-    CefPostTask(TID_UI, new FnTask([&] {
+    CefPostTask(TID_UI, new hovtest::FunctionTask([&] {
                     benchmark::RunSpecifiedBenchmarks();
                     done.set_value();
                 }));

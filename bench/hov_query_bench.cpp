@@ -3,6 +3,7 @@
 // thread hops (GUI -> renderer -> UI -> GUI -> UI -> renderer) with bare cefsim tasks
 // and a bare queued Qt call.
 #include "HovCefView.h"
+#include "support/FunctionTask.h"
 
 #include "include/cef_task.h"
 #include "src/RendererProcess.h"
@@ -28,16 +29,6 @@ public:
 
 protected:
     void processHovQueryRequest(HovQueryRequest reqeust) override { reqeust.responseSuccess(reqeust.request()); }
-};
-
-class FnTask : public CefTask {
-public:
-    explicit FnTask(std::function<void()> fn) : fn(std::move(fn)) {}
-    void Execute() override { fn(); }
-
-private:
-    std::function<void()> fn;
-    IMPLEMENT_REFCOUNTING(FnTask);
 };
 
 QApplication* app = nullptr;
@@ -72,11 +63,12 @@ void BM_BareHopsBaseline(benchmark::State& state)
         // (the router's message), UI -> GUI (queued slot), GUI -> UI (the
         // answer), UI -> renderer (the page's callback), seen from the GUI thread.
         renderer->PostTask([&] {
-            CefPostTask(TID_UI, new FnTask([&] {
+            CefPostTask(TID_UI, new hovtest::FunctionTask([&] {
                 QMetaObject::invokeMethod(
                     &target,
                     [&] {
-                        CefPostTask(TID_UI, new FnTask([&] { renderer->PostTask([&] { done = true; }); }));
+                        CefPostTask(TID_UI,
+                                    new hovtest::FunctionTask([&] { renderer->PostTask([&] { done = true; }); }));
                     },
                     Qt::QueuedConnection);
             }));

@@ -3,25 +3,15 @@
 #include "BrowserWindowRegistry.h"
 #include "CefManager.h"
 #include "CefWindow.h"
+#include "HostWindowBrowser.h"
 #include "HovCefView.h"
 #include "HovCefViewHandler.h"
 
 #include "Logger.h"
 #include "StringHelper.h"
 
-#include "include/cef_browser.h"
-
 #include <QExposeEvent>
 #include <QResizeEvent>
-
-namespace {
-
-HWND toHwnd(WId id)
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
-}
-
-} // namespace
 
 CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, bool popupsOpenExternally,
                                bool linksOpenExternally, const QString& url, HovCefView* mainView,
@@ -34,7 +24,7 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
     // Counted whatever follows: the destructor releases it unconditionally.
     CefManager::GetInstance()->AddBrowserRefCount();
     create();
-    nativeHwnd = toHwnd(winId());
+    nativeHwnd = HostWindowBrowser::nativeHandle(*this);
     const HWND hwnd = nativeHwnd;
     const std::wstring wideName = StringHelper::UTF8toW(popupName);
 
@@ -47,18 +37,7 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
         return;
     }
 
-    CefWindowInfo windowInfo;
-    windowInfo.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
-    windowInfo.x = 0;
-    windowInfo.y = 0;
-    windowInfo.width = 0;
-    windowInfo.height = 0;
-    windowInfo.parent_window = hwnd;
-
     mainView->setPopupParentHwnd(hwnd);
-
-    CefBrowserSettings settings;
-    settings.plugins = STATE_ENABLED;
 
     CefRefPtr<HovCefViewHandler> handler = CefManager::GetInstance()->GetHandler();
     if (!handler) {
@@ -73,8 +52,7 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
                                        linksOpenExternally))
         Logger::LogW(3, L"HovCefViewHandler", L"popup_exists");
 
-    const CefString startUrl(url.toStdString());
-    CefBrowserHost::CreateBrowser(windowInfo, handler, startUrl, settings, nullptr);
+    HostWindowBrowser::createChildBrowser(hwnd, handler, url);
 
     mainWindow->registerPopupWindow(hwnd);
 }
@@ -95,10 +73,7 @@ std::string CefPopupWindow::name()
 
 void CefPopupWindow::fitBrowserWindow()
 {
-    if (!browserHwnd)
-        browserHwnd = FindWindowExW(nativeHwnd, nullptr, L"CefBrowserWindow", nullptr);
-    if (browserHwnd)
-        MoveWindow(browserHwnd, 0, 0, geometry().width(), geometry().height(), TRUE);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
 }
 
 void CefPopupWindow::exposeEvent(QExposeEvent* event)

@@ -3,21 +3,11 @@
 #include "BrowserWindowRegistry.h"
 #include "CefManager.h"
 #include "HovCefView.h"
+#include "HostWindowBrowser.h"
 #include "HovCefViewHandler.h"
-
-#include "include/cef_browser.h"
 
 #include <QExposeEvent>
 #include <QResizeEvent>
-
-namespace {
-
-HWND toHwnd(WId id)
-{
-    return reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
-}
-
-} // namespace
 
 CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     : QWindow(parent)
@@ -37,27 +27,14 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
 
     setFlags(Qt::FramelessWindowHint);
     create();
-    nativeHwnd = toHwnd(winId());
+    nativeHwnd = HostWindowBrowser::nativeHandle(*this);
     const HWND hwnd = nativeHwnd;
     BrowserWindowRegistry::instance().insert(hwnd, ownerView);
 
-    // What CEF's SetAsChild gives for this parent and an empty rectangle.
-    CefWindowInfo windowInfo;
-    windowInfo.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_TABSTOP;
-    windowInfo.x = 0;
-    windowInfo.y = 0;
-    windowInfo.width = 0;
-    windowInfo.height = 0;
-    windowInfo.parent_window = hwnd;
-
     ownerView->setMainParentHwnd(hwnd);
 
-    CefBrowserSettings settings;
-    settings.plugins = STATE_ENABLED;
-
-    const CefString startUrl(url.toStdString());
     // Asynchronous: CEF reports the browser to the client on its UI thread.
-    CefBrowserHost::CreateBrowser(windowInfo, handler, startUrl, settings, nullptr);
+    HostWindowBrowser::createChildBrowser(hwnd, handler, url);
 }
 
 CefWindow::~CefWindow()
@@ -82,10 +59,7 @@ void CefWindow::registerPopupWindow(HWND hwnd)
 
 void CefWindow::fitBrowserWindow()
 {
-    if (!browserHwnd)
-        browserHwnd = FindWindowExW(nativeHwnd, nullptr, L"CefBrowserWindow", nullptr);
-    if (browserHwnd)
-        MoveWindow(browserHwnd, 0, 0, geometry().width(), geometry().height(), TRUE);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
 }
 
 void CefWindow::exposeEvent(QExposeEvent* event)

@@ -66,6 +66,19 @@ CefRefPtr<CefFrame> mainFrameOf(const Target& target)
     return target.browser ? target.browser->GetMainFrame() : nullptr;
 }
 
+// Runs a browser operation that takes and gives nothing; nothing without a browser.
+void run(const Target& target, void (CefBrowser::*operation)())
+{
+    if (target.browser)
+        (target.browser.get()->*operation)();
+}
+
+// Asks the browser a yes-or-no question; false without a browser.
+bool ask(const Target& target, bool (CefBrowser::*question)())
+{
+    return target.browser ? (target.browser.get()->*question)() : false;
+}
+
 } // namespace
 
 // ---- Main browser ----------------------------------------------------------
@@ -79,49 +92,38 @@ void HovCefView::NotifyMoveOrResizeStarted()
 
 bool HovCefView::browserCanGoBack()
 {
-    const Target target = mainBrowserOf(cefWindow);
-    return target.browser ? target.browser->CanGoBack() : false;
+    return ask(mainBrowserOf(cefWindow), &CefBrowser::CanGoBack);
 }
 
 bool HovCefView::browserCanGoForward()
 {
-    const Target target = mainBrowserOf(cefWindow);
-    return target.browser ? target.browser->CanGoForward() : false;
+    return ask(mainBrowserOf(cefWindow), &CefBrowser::CanGoForward);
 }
 
 void HovCefView::browserGoBack()
 {
     // No history test: CEF is asked whether or not there is somewhere to go.
-    const Target target = mainBrowserOf(cefWindow);
-    if (target.browser)
-        target.browser->GoBack();
+    run(mainBrowserOf(cefWindow), &CefBrowser::GoBack);
 }
 
 void HovCefView::browserGoForward()
 {
-    const Target target = mainBrowserOf(cefWindow);
-    if (target.browser)
-        target.browser->GoForward();
+    run(mainBrowserOf(cefWindow), &CefBrowser::GoForward);
 }
 
 bool HovCefView::browserIsLoading()
 {
-    const Target target = mainBrowserOf(cefWindow);
-    return target.browser ? target.browser->IsLoading() : false;
+    return ask(mainBrowserOf(cefWindow), &CefBrowser::IsLoading);
 }
 
 void HovCefView::browserReload()
 {
-    const Target target = mainBrowserOf(cefWindow);
-    if (target.browser)
-        target.browser->Reload();
+    run(mainBrowserOf(cefWindow), &CefBrowser::Reload);
 }
 
 void HovCefView::browserStopLoad()
 {
-    const Target target = mainBrowserOf(cefWindow);
-    if (target.browser)
-        target.browser->StopLoad();
+    run(mainBrowserOf(cefWindow), &CefBrowser::StopLoad);
 }
 
 void HovCefView::closeAllBrowsers()
@@ -189,34 +191,27 @@ bool HovCefView::getPopupWindowCurrentUrl(const std::string& name, std::string& 
 
 bool HovCefView::popupBrowserIsLoading(const std::string& name)
 {
-    const Target target = popupBrowserOf(cefWindow, name);
-    return target.browser ? target.browser->IsLoading() : false;
+    return ask(popupBrowserOf(cefWindow, name), &CefBrowser::IsLoading);
 }
 
 void HovCefView::popupBrowserReload(const std::string& name)
 {
-    const Target target = popupBrowserOf(cefWindow, name);
-    if (target.browser)
-        target.browser->Reload();
+    run(popupBrowserOf(cefWindow, name), &CefBrowser::Reload);
 }
 
 void HovCefView::popupBrowserStopLoad(const std::string& name)
 {
-    const Target target = popupBrowserOf(cefWindow, name);
-    if (target.browser)
-        target.browser->StopLoad();
+    run(popupBrowserOf(cefWindow, name), &CefBrowser::StopLoad);
 }
 
 bool HovCefView::popupWindowCanGoBack(const std::string& name)
 {
-    const Target target = popupBrowserOf(cefWindow, name);
-    return target.browser ? target.browser->CanGoBack() : false;
+    return ask(popupBrowserOf(cefWindow, name), &CefBrowser::CanGoBack);
 }
 
 bool HovCefView::popupWindowCanGoForward(const std::string& name)
 {
-    const Target target = popupBrowserOf(cefWindow, name);
-    return target.browser ? target.browser->CanGoForward() : false;
+    return ask(popupBrowserOf(cefWindow, name), &CefBrowser::CanGoForward);
 }
 
 bool HovCefView::popupWindowGoBack(const std::string& name)

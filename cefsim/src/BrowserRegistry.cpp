@@ -133,6 +133,18 @@ void BrowserRegistry::CountCallAfterClose(int browser_id, const char* method) {
   changed_.notify_all();
 }
 
+void BrowserRegistry::ForgetRendererMessages() {
+  std::vector<CefRefPtr<CefProcessMessage>> dropped;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : records_) {
+      auto& messages = entry.second.renderer_messages;
+      dropped.insert(dropped.end(), messages.begin(), messages.end());
+      messages.clear();
+    }
+  }
+}
+
 int BrowserRegistry::TotalCallsAfterClose() {
   std::lock_guard<std::mutex> lock(mutex_);
   return total_calls_after_close_;

@@ -60,6 +60,10 @@ class BrowserRegistry {
   bool Wait(int browser_id, const std::function<bool(const BrowserRecord*)>& done,
             int timeout_ms);
 
+  // Drops the copies of received process messages kept for observation, so
+  // that a leak check counts only what the application still holds.
+  void ForgetRendererMessages();
+
   void CountCallAfterClose(int browser_id, const char* method);
   int TotalCallsAfterClose();
 

@@ -230,6 +230,10 @@ std::vector<CefRefPtr<CefProcessMessage>> SimBrowserControl::RendererReceivedMes
   return result;
 }
 
+void SimBrowserControl::ForgetRendererReceivedMessages() {
+  BrowserRegistry::Get().ForgetRendererMessages();
+}
+
 std::vector<SimPopupRecord> SimBrowserControl::PopupRequests(int browser_id) {
   return Copy(browser_id, &BrowserRecord::popups);
 }

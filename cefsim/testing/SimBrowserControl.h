@@ -174,6 +174,8 @@ class CEFSIM_EXPORT SimBrowserControl {
   static std::vector<SimScriptRecord> ScriptsRun(int browser_id);
   // Copies of the process messages the browser's renderers received, in order.
   static std::vector<CefRefPtr<CefProcessMessage>> RendererReceivedMessages(int browser_id);
+  // Forgets those copies (they count as live CEF objects while kept).
+  static void ForgetRendererReceivedMessages();
   static std::vector<SimPopupRecord> PopupRequests(int browser_id);
   static std::vector<SimContextMenuRecord> ContextMenus(int browser_id);
   static std::vector<SimDragRecord> Drags(int browser_id);

@@ -6,7 +6,6 @@
 #include "HovCefPopupView.h"
 #include "LoggerCapture.h"
 
-#include "ClientFixture.h"
 #include "FakeBrowser.h"
 #include "FakeRequest.h"
 
@@ -46,6 +45,25 @@ protected:
         const int id = mainBrowser()->GetIdentifier();
         EXPECT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
         return id;
+    }
+
+    // For calling the client directly on CEF's UI thread: the view on
+    // "http://main.test/", the shared client, its main browser and a recording
+    // sub-frame of that page.
+    struct DirectCalls {
+        RecordingView* view = nullptr;
+        CefRefPtr<HovCefViewHandler> client;
+        CefRefPtr<CefBrowser> browser;
+        CefRefPtr<clienttest::FakeFrame> inner;
+    };
+    DirectCalls startForDirectCalls()
+    {
+        DirectCalls calls;
+        start(&calls.view, "http://main.test/");
+        calls.client = sharedClient();
+        calls.browser = mainBrowser();
+        calls.inner = new clienttest::FakeFrame(false, "http://main.test/inner");
+        return calls;
     }
 };
 
@@ -92,19 +110,17 @@ TEST_F(ClientEventsTest, EveryFrameGetsTheStyleScriptThenItsLoadEnd)
 // nothing is injected.
 TEST_F(ClientEventsTest, StyleScriptReachesTheFrameBeforeItsLoadEndHook)
 {
-    RecordingView* view = nullptr;
-    start(&view, "http://main.test/");
-    CefRefPtr<HovCefViewHandler> client = sharedClient();
-    const CefRefPtr<CefBrowser> browser = mainBrowser();
-    CefRefPtr<clienttest::FakeFrame> frame = new clienttest::FakeFrame(false, "http://main.test/inner");
+    const DirectCalls direct = startForDirectCalls();
+    RecordingView* view = direct.view;
+    const CefRefPtr<clienttest::FakeFrame>& frame = direct.inner;
     const int before = view->count("onLoadEnd");
     int endsAtScript = -1;
     frame->onScript = [&] { endsAtScript = view->count("onLoadEnd"); };
     CefRefPtr<HovCefViewHandler> detached = new HovCefViewHandler(nullptr);
     CefRefPtr<clienttest::FakeFrame> unseen = new clienttest::FakeFrame(true, "http://main.test/");
     ASSERT_TRUE(clienttest::runOnUi([&] {
-        client->OnLoadEnd(browser, frame.get(), 404);
-        detached->OnLoadEnd(browser, unseen.get(), 200);
+        direct.client->OnLoadEnd(direct.browser, frame.get(), 404);
+        detached->OnLoadEnd(direct.browser, unseen.get(), 200);
     }));
     EXPECT_EQ(frame->scripts(), std::vector<std::string>{kStyleScript + "||0"});
     EXPECT_EQ(endsAtScript, before);
@@ -119,18 +135,17 @@ TEST_F(ClientEventsTest, StyleScriptReachesTheFrameBeforeItsLoadEndHook)
 // browser or frame.
 TEST_F(ClientEventsTest, AddressChangeReportsTheLatestNavigationsRedirectFlag)
 {
-    RecordingView* view = nullptr;
-    start(&view, "http://main.test/");
-    CefRefPtr<HovCefViewHandler> client = sharedClient();
-    const CefRefPtr<CefBrowser> browser = mainBrowser();
-    CefRefPtr<clienttest::FakeFrame> inner = new clienttest::FakeFrame(false, "http://main.test/inner");
+    const DirectCalls direct = startForDirectCalls();
+    RecordingView* view = direct.view;
     ASSERT_TRUE(view->waitFor("onAddressChange"));
     view->clearCalls();
     ASSERT_TRUE(clienttest::runOnUi([&] {
         for (bool redirect : {true, false}) {
-            EXPECT_FALSE(client->OnBeforeBrowse(browser, inner.get(),
-                                                new clienttest::FakeRequest("http://sub.test/", TT_LINK), redirect));
-            client->OnAddressChange(browser, browser->GetMainFrame(), redirect ? "http://a.test/" : "http://b.test/");
+            EXPECT_FALSE(direct.client->OnBeforeBrowse(direct.browser, direct.inner.get(),
+                                                       new clienttest::FakeRequest("http://sub.test/", TT_LINK),
+                                                       redirect));
+            direct.client->OnAddressChange(direct.browser, direct.browser->GetMainFrame(),
+                                           redirect ? "http://a.test/" : "http://b.test/");
         }
     }));
     ASSERT_TRUE(waitUntil([&] {

@@ -1,5 +1,6 @@
 #include "ClientFixture.h"
 
+#include "support/FunctionTask.h"
 #include "support/HostApp.h"
 
 #include <atomic>
@@ -7,22 +8,10 @@
 
 namespace clienttest {
 
-namespace {
-class FunctionTask : public CefTask {
-public:
-    explicit FunctionTask(std::function<void()> fn) : fn(std::move(fn)) {}
-    void Execute() override { fn(); }
-
-private:
-    std::function<void()> fn;
-    IMPLEMENT_REFCOUNTING(FunctionTask);
-};
-} // namespace
-
 bool runOnUi(const std::function<void()>& fn, int timeoutMs)
 {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    if (!CefPostTask(TID_UI, new FunctionTask([fn, done] {
+    if (!CefPostTask(TID_UI, new hovtest::FunctionTask([fn, done] {
             fn();
             done->store(true);
         })))

@@ -37,7 +37,29 @@ protected:
         browserId = mainBrowser()->GetIdentifier();
         ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(browserId, 1, 10000));
     }
+
+    // Answers every query the view was given (each must have been emptied by
+    // now) and lets the runtime settle, so that an answer that still got
+    // through would have reached the page.
+    void answerEmptiedQueriesLate()
+    {
+        for (const HovQueryRequest& request : view->queries()) {
+            EXPECT_TRUE(request.request().isEmpty());
+            request.responseSuccess("late");
+        }
+        ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    }
 };
+
+// What the page hears of a query cancelled on the host's side: one failure,
+// with -1 and the router's text.
+void expectCancelledInPage(const std::shared_ptr<cefsim::SimQueryHandle>& query)
+{
+    ASSERT_TRUE(query->WaitForAnswers(1));
+    EXPECT_FALSE(query->answers()[0].success);
+    EXPECT_EQ(query->answers()[0].error_code, -1);
+    EXPECT_EQ(query->answers()[0].error_message, "The query has been canceled");
+}
 
 struct CommandCase {
     const char* label;
@@ -244,9 +266,7 @@ TEST_F(ClientMessagesTest, EndedRendererIsReloadedAndItsQueriesCancelled)
     EXPECT_EQ(SimBrowserControl::RenderProcessStarts(browserId), starts + 1);
     EXPECT_EQ(mainBrowser()->GetMainFrame()->GetURL().ToString(), "http://main.test/");
     // The cancelled query's request is empty and answers nothing.
-    EXPECT_TRUE(view->queries().at(0).request().isEmpty());
-    view->queries().at(0).responseSuccess("late");
-    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    ASSERT_NO_FATAL_FAILURE(answerEmptiedQueriesLate());
     EXPECT_TRUE(query->answers().empty());
 }
 
@@ -297,11 +317,7 @@ TEST_F(ClientMessagesTest, PageCancelAndNavigationEndQueriesWithoutCallbacks)
     ASSERT_TRUE(view->waitFor("processHovQueryRequest", 2));
     view->navigateToUrl("http://elsewhere.test/");
     ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(browserId, 2, 10000));
-    for (const HovQueryRequest& request : view->queries()) {
-        EXPECT_TRUE(request.request().isEmpty());
-        request.responseSuccess("late");
-    }
-    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    ASSERT_NO_FATAL_FAILURE(answerEmptiedQueriesLate());
     EXPECT_TRUE(cancelled->answers().empty());
     EXPECT_TRUE(navigated->answers().empty());
 }
@@ -321,17 +337,9 @@ TEST_F(ClientMessagesTest, RemovingTheHandlerFromTheRouterFailsPendingQueriesInT
         removed = client->GetMessageRouter()->RemoveHandler(client->GetJsMsgHandler());
     }));
     EXPECT_TRUE(removed);
-    for (const auto& query : {first, persistent}) {
-        ASSERT_TRUE(query->WaitForAnswers(1));
-        EXPECT_FALSE(query->answers()[0].success);
-        EXPECT_EQ(query->answers()[0].error_code, -1);
-        EXPECT_EQ(query->answers()[0].error_message, "The query has been canceled");
-    }
-    for (const HovQueryRequest& request : view->queries()) {
-        EXPECT_TRUE(request.request().isEmpty());
-        request.responseSuccess("late");
-    }
-    ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+    for (const auto& query : {first, persistent})
+        ASSERT_NO_FATAL_FAILURE(expectCancelledInPage(query));
+    ASSERT_NO_FATAL_FAILURE(answerEmptiedQueriesLate());
     EXPECT_EQ(first->answers().size(), 1u);
     EXPECT_EQ(persistent->answers().size(), 1u);
 }
@@ -350,10 +358,7 @@ TEST_F(ClientMessagesTest, QueryWhileTheBoundViewIsGoneIsRefusedInThePage)
     delete view;  // the bound view; the second keeps the runtime's count up
     view = nullptr;
     auto query = SimQueryControl::Call(secondId, "anyone?", false);
-    ASSERT_TRUE(query->WaitForAnswers(1));
-    EXPECT_FALSE(query->answers()[0].success);
-    EXPECT_EQ(query->answers()[0].error_code, -1);
-    EXPECT_EQ(query->answers()[0].error_message, "The query has been canceled");
+    ASSERT_NO_FATAL_FAILURE(expectCancelledInPage(query));
     EXPECT_EQ(second->count("processHovQueryRequest"), 0);
 }
 

@@ -2,12 +2,16 @@
 
 #include "HovCefView.h"
 
+#include "SimBrowserControl.h"
+#include "SimRuntimeControl.h"
+
 #include <QElapsedTimer>
 #include <QMetaType>
 #include <QPointer>
 #include <QThread>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 namespace hovtest {
@@ -78,6 +82,25 @@ void finish()
     pump(10);
     delete instance;
     instance = nullptr;
+}
+
+bool runtimeLeftClean()
+{
+    bool clean = true;
+    const int afterClose = cefsim::SimBrowserControl::TotalCallsAfterClose();
+    if (afterClose != 0) {
+        std::fprintf(stderr, "calls on closed browsers: %d\n", afterClose);
+        clean = false;
+    }
+    // The copies cefsim keeps of what renderers received are observations, not
+    // objects the library holds.
+    cefsim::SimBrowserControl::ForgetRendererReceivedMessages();
+    if (!cefsim::SimRuntimeControl::IsInitialized() && cefsim::SimRuntimeControl::LiveTotal() != 0) {
+        std::fprintf(stderr, "CEF objects alive after shutdown: %s\n",
+                     cefsim::SimRuntimeControl::LiveReport().c_str());
+        clean = false;
+    }
+    return clean;
 }
 
 } // namespace hovtest

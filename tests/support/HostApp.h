@@ -28,4 +28,9 @@ void pump(int ms);
 // process used it, and destroys the app. Called by hov_test_main's main().
 void finish();
 
+// After finish(): true when the library made no call on a browser after its
+// close and every object CEF handed out was released; otherwise prints what
+// is left and returns false.
+bool runtimeLeftClean();
+
 } // namespace hovtest

@@ -5,7 +5,9 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
     hovtest::finish();
+    if (!hovtest::runtimeLeftClean())
+        result = 1;
     return result;
 }

@@ -4,6 +4,7 @@
 // views, access to the shared client and the runtime's user count, native
 // window geometry through xcb, and a way to hold CEF's UI thread still.
 
+#include "support/FunctionTask.h"
 #include "support/HostApp.h"
 #include "support/RecordingView.h"
 
@@ -93,21 +94,11 @@ private:
     std::shared_ptr<State> state;
 };
 
-class HoldTask : public CefTask {
-public:
-    explicit HoldTask(std::function<void()> run) : run(std::move(run)) {}
-    void Execute() override { run(); }
-
-private:
-    std::function<void()> run;
-    IMPLEMENT_REFCOUNTING(HoldTask);
-};
-
 inline UiThreadHold::UiThreadHold()
     : state(std::make_shared<State>())
 {
     std::shared_ptr<State> s = state;
-    CefPostTask(TID_UI, new HoldTask([s] {
+    CefPostTask(TID_UI, new FunctionTask([s] {
                     std::unique_lock<std::mutex> lock(s->mutex);
                     s->entered = true;
                     s->changed.notify_all();
