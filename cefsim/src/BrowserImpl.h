@@ -245,6 +245,7 @@ class CEFSIM_EXPORT BrowserImpl : public CefBrowser, public CefBrowserHost {
   void PipelineAfterBeforeLoad(const std::shared_ptr<Load>& load, bool allow);
   void PipelineServeFromModel(const std::shared_ptr<Load>& load);
   void PipelineRedirect(const std::shared_ptr<Load>& load, std::string new_url);
+  void AnnounceResponse(const std::shared_ptr<Load>& load, CefRefPtr<CefResponse> response);
   void PipelineResponse(const std::shared_ptr<Load>& load, int status,
                         CefRefPtr<CefResponse> response, int64 length);
   void PipelineFail(const std::shared_ptr<Load>& load, cef_errorcode_t code);

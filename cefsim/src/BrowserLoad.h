@@ -44,6 +44,8 @@ struct BrowserImpl::Load {
   bool certificate_allowed = false;
   CefRefPtr<RequestImpl> request;
   std::shared_ptr<ResourceJob> job;
+  // OnResourceResponse / GetResourceResponseFilter already ran (IO).
+  bool response_announced = false;
 
   // UI thread only.
   std::weak_ptr<Load> parent;

@@ -61,6 +61,7 @@ void BrowserImpl::RunPipeline(const std::shared_ptr<Load>& load) {
   if (load->cancelled || closed_)
     return;
   load->request = MakeRequest(load, load->url(), false);
+  load->response_announced = false;
   CefRefPtr<CefRequestHandler> handler = request_handler();
   if (!handler) {
     PipelineAfterBeforeLoad(load, true);
@@ -100,6 +101,10 @@ void BrowserImpl::PipelineAfterBeforeLoad(const std::shared_ptr<Load>& load,
                           outcome.response, outcome.redirect_url,
                           static_cast<int64>(outcome.body.size()));
   };
+  // A handler's response reaches the client between its headers and its body.
+  ResourceJob::Headers headers = [self, load](CefRefPtr<CefResponse> response) {
+    self->AnnounceResponse(load, response);
+  };
   CefRefPtr<CefRequestHandler> handler = request_handler();
   CefRefPtr<CefResourceHandler> resource_handler =
       handler ? handler->GetResourceHandler(this, load->frame.get(), load->request.get())
@@ -108,11 +113,14 @@ void BrowserImpl::PipelineAfterBeforeLoad(const std::shared_ptr<Load>& load,
     ResourceRecord record = RecordFor(id_, load->frame, load->request.get());
     record.from_factory = false;
     load->job = ResourceJob::Start(resource_handler, load->request.get(), done, record);
+    if (load->job)
+      load->job->SetHeadersHook(headers);
     return;
   }
   std::shared_ptr<ResourceJob> job =
       SchemeRegistry::Get().Start(this, load->frame.get(), load->request.get(), done);
   if (job) {
+    job->SetHeadersHook(headers);
     load->job = job;
     return;
   }
@@ -200,19 +208,30 @@ void BrowserImpl::PipelineRedirect(const std::shared_ptr<Load>& load,
 void BrowserImpl::PipelineResponse(const std::shared_ptr<Load>& load, int status,
                                    CefRefPtr<CefResponse> response, int64 length) {
   CEF_REQUIRE_IO_THREAD();
+  AnnounceResponse(load, response);
   if (CefRefPtr<CefRequestHandler> handler = request_handler()) {
-    CefRefPtr<CefRequest> request = load->request.get();
-    handler->OnResourceResponse(this, load->frame.get(), request, response);
-    // A filter would rewrite the body; the page model has none to rewrite.
-    CefRefPtr<CefResponseFilter> filter =
-        handler->GetResourceResponseFilter(this, load->frame.get(), request, response);
-    if (filter)
-      filter->InitFilter();
-    handler->OnResourceLoadComplete(this, load->frame.get(), request, response,
+    handler->OnResourceLoadComplete(this, load->frame.get(), load->request.get(), response,
                                     UR_SUCCESS, length);
   }
   CefRefPtr<BrowserImpl> self = this;
   PostUI([self, load, status]() { self->Commit(load, status); });
+}
+
+void BrowserImpl::AnnounceResponse(const std::shared_ptr<Load>& load,
+                                   CefRefPtr<CefResponse> response) {
+  CEF_REQUIRE_IO_THREAD();
+  if (load->response_announced || load->cancelled || closed_)
+    return;
+  load->response_announced = true;
+  if (CefRefPtr<CefRequestHandler> handler = request_handler()) {
+    CefRefPtr<CefRequest> request = load->request.get();
+    handler->OnResourceResponse(this, load->frame.get(), request, response);
+    // A filter would rewrite the body; cefsim passes bodies through unfiltered.
+    CefRefPtr<CefResponseFilter> filter =
+        handler->GetResourceResponseFilter(this, load->frame.get(), request, response);
+    if (filter)
+      filter->InitFilter();
+  }
 }
 
 void BrowserImpl::PipelineFail(const std::shared_ptr<Load>& load, cef_errorcode_t code) {

@@ -181,6 +181,14 @@ void ResourceJob::ReadHeaders() {
     Finish(outcome_, false);
     return;
   }
+  if (headers_hook_) {
+    // The client sees the response before the body is read, as in CEF.
+    Headers hook = std::move(headers_hook_);
+    headers_hook_ = nullptr;
+    hook(outcome_.response);
+    if (done_flag_)
+      return;
+  }
   state_ = State::kReading;
   if (expected_length_ == 0) {
     outcome_.kind = ResourceOutcome::kServed;
@@ -248,6 +256,7 @@ void ResourceJob::Finish(ResourceOutcome outcome, bool call_cancel) {
 
   Done done = std::move(done_);
   done_ = nullptr;
+  headers_hook_ = nullptr;
   // Drop the handler now, on IO, as CEF releases it when the job ends.
   handler_ = nullptr;
   callback_ = nullptr;

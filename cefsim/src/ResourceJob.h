@@ -53,6 +53,9 @@ struct ResourceRecord {
 class CEFSIM_EXPORT ResourceJob : public std::enable_shared_from_this<ResourceJob> {
  public:
   typedef std::function<void(const ResourceOutcome&)> Done;
+  // Runs on IO once the handler's response headers are known and the request
+  // is not a redirect, before the first ReadResponse.
+  typedef std::function<void(CefRefPtr<CefResponse>)> Headers;
 
   // IO thread. Calls ProcessRequest before returning. The job keeps itself
   // alive until it ends; |done| runs exactly once, on IO.
@@ -65,6 +68,12 @@ class CEFSIM_EXPORT ResourceJob : public std::enable_shared_from_this<ResourceJo
   // |done| with kCancelled. No effect once the job ended.
   void Cancel();
   bool IsDone() const { return done_flag_; }
+  // IO thread, right after Start (the headers are read in a later IO task).
+  // Ignored by a job that already ended, so the hook cannot outlive it.
+  void SetHeadersHook(Headers hook) {
+    if (!done_flag_)
+      headers_hook_ = std::move(hook);
+  }
 
   // Entry points of the job's CefCallback (IO thread).
   void OnContinue();
@@ -93,6 +102,7 @@ class CEFSIM_EXPORT ResourceJob : public std::enable_shared_from_this<ResourceJo
   CefRefPtr<CefResourceHandler> handler_;
   CefRefPtr<CefRequest> request_;
   Done done_;
+  Headers headers_hook_;
   CefRefPtr<CefCallback> callback_;
   std::shared_ptr<ResourceJob> self_;
   State state_ = State::kProcessing;

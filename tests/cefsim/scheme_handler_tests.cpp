@@ -2,6 +2,7 @@
 // scheme handler factories serving or cancelling navigations and
 // sub-resources on the IO thread.
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 #include "include/cef_scheme.h"
@@ -28,6 +29,9 @@ struct SchemeLog {
   std::vector<Created> created;
   std::vector<std::string> calls;  // handler methods, in order
   bool all_on_io = true;
+  // Asked at each ReadResponse: how many responses the client has seen.
+  std::function<int()> responses_seen;
+  std::vector<int> responses_at_read;
 
   void Call(const char* name) {
     std::lock_guard<std::mutex> lock(waitable.mutex());
@@ -71,6 +75,11 @@ class ScriptedHandler : public CefResourceHandler {
   bool ReadResponse(void* data_out, int bytes_to_read, int& bytes_read,
                     CefRefPtr<CefCallback> /*callback*/) override {
     log_->Call("ReadResponse");
+    if (log_->responses_seen) {
+      const int seen = log_->responses_seen();
+      std::lock_guard<std::mutex> lock(log_->waitable.mutex());
+      log_->responses_at_read.push_back(seen);
+    }
     if (sent_)
       return false;
     const std::string body = "hello";
@@ -232,12 +241,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SchemeTest, ServedNavigationLoads) {
   Register(Mode::kServe);
   const std::string url = "hov://serve/";
+  const int responses_before = client_->Count("OnResourceResponse");
+  log_.responses_seen = [this]() { return client_->Count("OnResourceResponse"); };
   browser_->GetMainFrame()->LoadURL(url);
   ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id_, 2, kTimeoutMs));
   ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(kTimeoutMs));
 
   EXPECT_EQ((std::vector<std::string>{"ProcessRequest", "GetResponseHeaders", "ReadResponse", "ReadResponse"}),
             log_.Calls());
+  // The client sees the response once, after the headers and before the body.
+  EXPECT_EQ((std::vector<int>{responses_before + 1, responses_before + 1}),
+            log_.responses_at_read);
+  EXPECT_EQ(responses_before + 1, client_->Count("OnResourceResponse"));
   auto records = RequestsFor(url);
   ASSERT_EQ(1u, records.size());
   EXPECT_EQ(SimResourceRequest::kServed, records[0].outcome);
