@@ -265,11 +265,6 @@ void HovCefViewHandler::WaitForAllBrowsersClosed()
     allClosed.wait(lock, [this] { return browserCount.load() == 0; });
 }
 
-int HovCefViewHandler::GetLiveBrowserCount() const
-{
-    return browserCount.load();
-}
-
 int HovCefViewHandler::GetMainBrowserId()
 {
     std::lock_guard<std::mutex> lock(mutex);

@@ -235,7 +235,6 @@ public:
     bool BroadcastProcessMessage(CefRefPtr<CefProcessMessage> message);
 
     // Inspection for the library's own tests.
-    int GetLiveBrowserCount() const;                    // any thread
     int GetMainBrowserId();                             // any thread, under the mutex
     bool GetPopupInfo(int browserId, PopupBrowserInfo* info);  // any thread, a copy
     bool HasPendingPopup(HWND hostWindow);              // any thread

@@ -156,11 +156,6 @@ void CefManager::RequestShutdown()
         shutdownPending = true;
 }
 
-int32_t CefManager::GetBrowserRefCount() const
-{
-    return browserRefCount.load();
-}
-
 void CefManager::releaseCef()
 {
     if (cefReleased)

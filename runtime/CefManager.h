@@ -39,8 +39,6 @@ public:
     void SetHandler(CefRefPtr<HovCefViewHandler> client);
     // Shuts CEF down now when no user is left, else when the last one goes.
     void RequestShutdown();
-    // The live host windows counted now.
-    int32_t GetBrowserRefCount() const;
 
 protected slots:
     // The shutdown itself: waits for the client's browsers to close, shuts CEF

@@ -128,8 +128,10 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
     destroyed_early = link->destroyed;
   }
 
-  if (CefRefPtr<CefLifeSpanHandler> handler = browser->life_span_handler())
+  if (CefRefPtr<CefLifeSpanHandler> handler = browser->life_span_handler()) {
     handler->OnAfterCreated(browser.get());
+    BrowserRegistry::Get().Update(id, [](BrowserRecord& record) { record.announced = true; });
+  }
   browser->StartRenderer();
   if (!url.empty()) {
     // A popup's first load comes from the opener's link or script.

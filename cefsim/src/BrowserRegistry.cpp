@@ -44,6 +44,15 @@ int BrowserRegistry::CreatedCount() {
   return last_id_;
 }
 
+int BrowserRegistry::AnnouncedCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int count = 0;
+  for (const auto& entry : records_)
+    if (entry.second.announced && !entry.second.closed)
+      ++count;
+  return count;
+}
+
 void BrowserRegistry::Add(CefRefPtr<BrowserImpl> browser) {
   {
     std::lock_guard<std::mutex> lock(mutex_);

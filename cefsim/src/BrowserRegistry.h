@@ -23,6 +23,9 @@ struct BrowserRecord {
   int browser_id = 0;
   uint32_t window = 0;
   bool closed = false;
+  // The life-span handler has returned from OnAfterCreated; |closed| is set
+  // once it has returned from OnBeforeClose.
+  bool announced = false;
   int loads_ended = 0;
   int render_process_starts = 0;
   int calls_after_close = 0;
@@ -47,6 +50,8 @@ class BrowserRegistry {
 
   int NextBrowserId();
   int CreatedCount();
+  // Records with |announced| and not |closed|.
+  int AnnouncedCount();
   void Add(CefRefPtr<BrowserImpl> browser);
   void Remove(int browser_id);
   CefRefPtr<BrowserImpl> Find(int browser_id);

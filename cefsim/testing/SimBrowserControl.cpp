@@ -47,6 +47,10 @@ CefRefPtr<CefBrowser> SimBrowserControl::GetBrowser(int browser_id) {
   return LiveImpl(browser_id).get();
 }
 
+int SimBrowserControl::AnnouncedBrowserCount() {
+  return BrowserRegistry::Get().AnnouncedCount();
+}
+
 int SimBrowserControl::CreatedBrowserCount() {
   return BrowserRegistry::Get().CreatedCount();
 }

@@ -62,11 +62,13 @@ TEST_F(BrowserCloseTest, DoCloseTrueLeavesClosingToTheClient) {
 TEST_F(BrowserCloseTest, DestroyedParentEndsBrowserWithoutDoClose) {
   const int id = CreateBrowser("http://gone.test/");
   ASSERT_TRUE(WaitForLoads(id, 1));
+  EXPECT_EQ(1, SimBrowserControl::AnnouncedBrowserCount());
   parent_.reset();
   ASSERT_TRUE(client_->WaitForCount("OnBeforeClose", 1));
   EXPECT_EQ(0, client_->Count("DoClose"));
   ASSERT_TRUE(SimBrowserControl::WaitForClosed(id, cefsim_test::kWaitMs));
   EXPECT_TRUE(SimBrowserControl::LiveBrowsers().empty());
+  EXPECT_EQ(0, SimBrowserControl::AnnouncedBrowserCount());
 }
 
 TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {

@@ -88,7 +88,7 @@ TEST_F(ClientPolicyTest, WindowRequestsAreRefusedAndHandedToTheViewByOpener)
     const int internal = addPopup(view, "int", false, false, false);
     addView("http://second.test/");
     CefRefPtr<HovCefViewHandler> client = sharedClient();
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 4; }));
     int nameless = 0;
     for (const auto& b : SimBrowserControl::LiveBrowsers())
         if (b->GetIdentifier() != mainId && b->GetIdentifier() != external && b->GetIdentifier() != internal)

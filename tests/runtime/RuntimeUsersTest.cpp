@@ -64,7 +64,7 @@ TEST_F(RuntimeUsersTest, HostWindowsInTurnStartCefOnceAndResetTheClientEachTime)
     CefManager* manager = CefManager::GetInstance();
     auto first = makeView();
     auto second = makeView();
-    EXPECT_EQ(manager->GetBrowserRefCount(), 2);
+    EXPECT_EQ(hovtest::hostWindowCount(), 2);
     EXPECT_EQ(cefsim::SimRuntimeControl::InitializeCount(), 1);
     CefRefPtr<HovCefViewHandler> client = manager->GetHandler();
     ASSERT_TRUE(client);
@@ -78,7 +78,7 @@ TEST_F(RuntimeUsersTest, HostWindowsInTurnStartCefOnceAndResetTheClientEachTime)
     EXPECT_FALSE(manager->GetHandler());
 
     auto third = makeView();
-    EXPECT_EQ(manager->GetBrowserRefCount(), 1);
+    EXPECT_EQ(hovtest::hostWindowCount(), 1);
     CefRefPtr<HovCefViewHandler> fresh = manager->GetHandler();
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh.get(), client.get());
@@ -135,7 +135,6 @@ TEST_F(RuntimeUsersTest, ShutdownWithNoHostWindowEverMadeRunsAtOnceAndOnce)
 
 TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
 {
-    CefManager* manager = CefManager::GetInstance();
     auto first = makeView();
     auto second = makeView();
     ASSERT_TRUE(hovtest::waitUntil([] { return cefsim::SimBrowserControl::LiveBrowsers().size() == 2; }));
@@ -155,7 +154,7 @@ TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
     EXPECT_FALSE(resets[0].clientHeld);
     EXPECT_FALSE(cefsim::SimRuntimeControl::IsInitialized());
     EXPECT_TRUE(cefsim::SimBrowserControl::LiveBrowsers().empty());
-    EXPECT_EQ(manager->GetBrowserRefCount(), 0);
+    EXPECT_EQ(hovtest::hostWindowCount(), 0);
 
     // After the shutdown a new host window starts nothing.
     auto late = makeView();

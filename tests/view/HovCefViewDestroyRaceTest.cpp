@@ -39,7 +39,7 @@ TEST_F(ViewTest, ViewDestroyedMidLoadIsNeverCalledAgain)
         RecordingView* bound = addView(QString::fromStdString(url));
         RecordingView* keeper = addView("http://keeper.test/");
         CefRefPtr<HovCefViewHandler> client = sharedClient();
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
 
         // Keep CEF's UI thread inside the direct hooks for a moment, so that the
         // destruction overlaps calls in flight.
@@ -55,11 +55,11 @@ TEST_F(ViewTest, ViewDestroyedMidLoadIsNeverCalledAgain)
         // The load goes on in the closing browser and in the keeper's; the
         // client keeps serving with the destroyed view still bound.
         EXPECT_EQ(runtimeUsers(), 1);
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
         keeper->navigateToUrl(QString::fromStdString(url));
         pump(30);
         delete keeper;
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
         EXPECT_EQ(runtimeUsers(), 0);
     }
 }

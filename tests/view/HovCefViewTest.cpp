@@ -46,7 +46,7 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
     EXPECT_EQ(runtimeUsers(), 2);
     // Counted on arrival, then filed.
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupInfo(mainId + 1, nullptr); }));
-    EXPECT_EQ(client->GetLiveBrowserCount(), 2);
+    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 2);
     PopupBrowserInfo info;
     ASSERT_TRUE(client->GetPopupInfo(mainId + 1, &info));
     EXPECT_EQ(info.name, "");
@@ -65,7 +65,7 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
     delete first;
     EXPECT_EQ(runtimeUsers(), 0);
     EXPECT_EQ(sharedClient().get(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
     RecordingView* third = addView("http://third.test/");
     EXPECT_NE(sharedClient().get(), nullptr);
     EXPECT_NE(sharedClient().get(), client.get());
@@ -81,7 +81,7 @@ TEST_F(ViewTest, DestroyingAViewErasesItsEntryAndReleasesItsUserEvenBeforeItsBro
         CefRefPtr<HovCefViewHandler> client = sharedClient();
         ASSERT_TRUE(client);
         if (round == 1) {
-            ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+            ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
         }
         // Round 0: destroyed in the same turn as it was made, before CEF's UI
         // thread has had a chance to report the browser.
@@ -94,7 +94,7 @@ TEST_F(ViewTest, DestroyingAViewErasesItsEntryAndReleasesItsUserEvenBeforeItsBro
         pump(1);
         ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
         ASSERT_TRUE(waitUntil([&] {
-            return client->GetLiveBrowserCount() == 0 && cefsim::SimBrowserControl::LiveBrowsers().empty();
+            return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0 && cefsim::SimBrowserControl::LiveBrowsers().empty();
         }));
     }
 }

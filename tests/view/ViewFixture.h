@@ -59,9 +59,10 @@ inline CefRefPtr<HovCefViewHandler> sharedClient()
     return CefManager::GetInstance()->GetHandler();
 }
 
+// The runtime's users: its host windows.
 inline int runtimeUsers()
 {
-    return CefManager::GetInstance()->GetBrowserRefCount();
+    return hostWindowCount();
 }
 
 inline CefRefPtr<CefBrowser> mainBrowser()
