@@ -189,12 +189,22 @@ TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
     EXPECT_EQ(factories[0].domain_name, "");
     EXPECT_TRUE(factories[0].has_factory);
 
-    // The browser's render process: one launch and one thread, each forwarded
-    // once to the delegate (after its OnContextInitialized).
-    ASSERT_TRUE(hovtest::waitUntil(
-        [] { return HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount() >= 3; }));
-    hovtest::pump(100);
-    EXPECT_EQ(HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount(), 3);
+    // Real CEF also asks before it launches its GPU process, on the IO thread
+    // as it starts, which may be before the delegate exists; so the total
+    // depends on timing. What is fixed: the first browser's render process
+    // (its launch and its thread) reaches the delegate after its
+    // OnContextInitialized, and every further render process adds exactly
+    // those two calls.
+    using HovCefViewDefaultBrowserDelegate::BrowserDelegate;
+    ASSERT_TRUE(hovtest::waitUntil([] { return BrowserDelegate::callCount() >= 3; }));
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    const int before = BrowserDelegate::callCount();
+    auto second = makeView();
+    ASSERT_TRUE(hovtest::waitUntil([] { return cefsim::SimBrowserControl::CreatedBrowserCount() == 2; }));
+    ASSERT_TRUE(hovtest::waitUntil([&] { return BrowserDelegate::callCount() >= before + 2; }));
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    EXPECT_EQ(BrowserDelegate::callCount(), before + 2);
+    second.reset();
     view.reset();
 }
 
