@@ -118,6 +118,14 @@ TEST_F(ClientPolicyTest, WindowRequestsAreRefusedAndHandedToTheViewByOpener)
         EXPECT_TRUE(requests.back().refused);
         EXPECT_TRUE(requests.back().asked_on_io_thread);
         EXPECT_EQ(requests.back().popup_browser_id, 0);
+        // The out-parameters stay as CEF offered them: a popup window of no
+        // parent, the opener's settings (plug-ins enabled) and client.
+        const cefsim::SimPopupRecord& asked = requests.back();
+        EXPECT_EQ(asked.window_info.style,
+                  static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE));
+        EXPECT_EQ(asked.window_info.parent_window, nullptr);
+        EXPECT_EQ(asked.settings.plugins, STATE_ENABLED);
+        EXPECT_FALSE(asked.client_replaced);
     }
 }
 
