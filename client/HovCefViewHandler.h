@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class HovCefView;
@@ -262,6 +263,11 @@ private:
     CefRefPtr<CefMessageRouterBrowserSide> messageRouter;
     HovCefViewJsMsgHandler* jsMsgHandler;
     bool popupRedirectPending;
+    // Frames whose load failed and was reported (an error other than -3) and
+    // has not ended yet: CEF still ends that load, with Chromium's error page
+    // (status 0) or with the error code, and that end is no successful load
+    // for the view. Cleared at every loading stop. UI thread only.
+    std::set<int64> failedFrameLoads;
 
     // Wake-up of WaitForAllBrowsersClosed; held only to signal or test the count.
     std::mutex closedMutex;

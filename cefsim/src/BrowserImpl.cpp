@@ -10,6 +10,7 @@
 #include "NavigationEntryImpl.h"
 #include "RendererProcess.h"
 #include "SimRuntime.h"
+#include "SimUrl.h"
 #include "X11Display.h"
 #include "hovwin32_handles.h"
 #include "include/wrapper/cef_helpers.h"
@@ -31,6 +32,13 @@ struct WindowLink {
   int browser_id = 0;
   bool destroyed = false;
 };
+
+// CEF's log line for a URL it cannot load.
+void LogInvalidUrl(const std::string& url) {
+  fprintf(stderr, "[cefsim] ERROR: Invalid URL passed to CefBrowserHostImpl::LoadURL: %s\n",
+          url.c_str());
+  fflush(stderr);
+}
 
 void NotifyWindowDestroyed(int browser_id) {
   PostUI([browser_id]() {
@@ -117,8 +125,13 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
   browser->main_frame_ =
       new FrameImpl(browser, NextFrameId(), true, std::string(), nullptr);
   BrowserRegistry::Get().Add(browser);
-  BrowserRegistry::Get().Update(id, [window](BrowserRecord& record) {
+  BrowserRegistry::Get().Update(id, [&](BrowserRecord& record) {
     record.window = window;
+    record.creation.known = true;
+    record.creation.window_info = window_info;
+    record.creation.settings = settings;
+    record.creation.url = url;
+    record.creation.popup = is_popup;
   });
 
   bool destroyed_early = false;
@@ -134,9 +147,14 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
   }
   browser->StartRenderer();
   if (!url.empty()) {
-    // A popup's first load comes from the opener's link or script.
-    browser->Navigate(browser->main_frame_, url, is_popup ? TT_LINK : TT_EXPLICIT,
-                      NavKind::kNew, -1, false, std::string(), 0);
+    // The start URL goes through LoadURL; a popup's first load comes from the
+    // opener's link or script.
+    const std::string target = SimUrl::ForLoad(url);
+    if (target.empty())
+      LogInvalidUrl(url);
+    else
+      browser->Navigate(browser->main_frame_, target, is_popup ? TT_LINK : TT_EXPLICIT,
+                        NavKind::kNew, -1, false, std::string(), 0);
   }
   if (destroyed_early)
     NotifyWindowDestroyed(id);
@@ -417,12 +435,27 @@ void BrowserImpl::LoadURLInFrame(int64 frame_id, const std::string& url,
                                  int transition) {
   CefRefPtr<BrowserImpl> self = this;
   PostUI([self, frame_id, url, transition]() {
-    if (self->closed_ || url.empty())
+    if (self->closed_)
       return;
     CefRefPtr<FrameImpl> frame = self->FindFrame(frame_id);
-    if (frame && frame->IsValid())
-      self->Navigate(frame, url, transition, NavKind::kNew, -1, false,
-                     std::string(), 0);
+    if (!frame || !frame->IsValid())
+      return;
+    // The main frame's URL is fixed up ("http://" for text without a scheme)
+    // or refused with CEF's log line; a sub-frame's goes to its renderer as
+    // it parses.
+    const std::string target = frame->is_main() ? SimUrl::ForLoad(url) : SimUrl::Canonical(url);
+    if (target.empty()) {
+      if (frame->is_main())
+        LogInvalidUrl(url);
+      return;
+    }
+    if (SimUrl::HasFragment(target) && SimUrl::SameDocument(frame->url(), target) &&
+        self->loads_.count(frame->id()) == 0) {
+      // Only the fragment differs from the loaded document's URL.
+      self->SameDocumentNavigation(frame, target);
+      return;
+    }
+    self->Navigate(frame, target, transition, NavKind::kNew, -1, false, std::string(), 0);
   });
 }
 
@@ -728,7 +761,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo,
                                    const CefBrowserSettings& settings,
                                    CefRefPtr<CefRequestContext> request_context) {
   if (!cefsim::SimRuntime::IsRunning()) {
-    fprintf(stderr, "cefsim: CreateBrowser refused: CEF is not running\n");
+    cefsim::SimRuntime::CallWithoutContext("CefBrowserHost::CreateBrowser");
     return false;
   }
   const std::string refused = cefsim::BrowserImpl::CheckCreateRequest(windowInfo, settings);
@@ -752,9 +785,12 @@ CefRefPtr<CefBrowser> CefBrowserHost::CreateBrowserSync(
     const CefString& url,
     const CefBrowserSettings& settings,
     CefRefPtr<CefRequestContext> request_context) {
-  if (!cefsim::SimRuntime::IsRunning() || !CefCurrentlyOn(TID_UI)) {
-    fprintf(stderr, "cefsim: CreateBrowserSync refused: call it on CEF's UI "
-                    "thread while CEF runs\n");
+  if (!cefsim::SimRuntime::IsRunning()) {
+    cefsim::SimRuntime::CallWithoutContext("CefBrowserHost::CreateBrowserSync");
+    return nullptr;
+  }
+  if (!CefCurrentlyOn(TID_UI)) {
+    fprintf(stderr, "cefsim: CreateBrowserSync refused: call it on CEF's UI thread\n");
     return nullptr;
   }
   CefRefPtr<cefsim::BrowserImpl> browser = cefsim::BrowserImpl::Create(

@@ -28,6 +28,7 @@ struct BrowserRecord {
   bool announced = false;
   int loads_ended = 0;
   int render_process_starts = 0;
+  SimBrowserCreation creation;
   int calls_after_close = 0;
   std::vector<std::string> calls_after_close_names;
   std::vector<SimScriptRecord> scripts;

@@ -272,16 +272,20 @@ void SchemeRegistry::Reset() {
 bool CefRegisterSchemeHandlerFactory(const CefString& scheme_name,
                                      const CefString& domain_name,
                                      CefRefPtr<CefSchemeHandlerFactory> factory) {
-  if (!cefsim::SimRuntime::IsRunning())
+  if (!cefsim::SimRuntime::IsRunning()) {
+    cefsim::SimRuntime::CallWithoutContext("CefRegisterSchemeHandlerFactory");
     return false;
+  }
   cefsim::SchemeRegistry::Get().RegisterFactory(scheme_name.ToString(), domain_name.ToString(),
                                                 factory);
   return true;
 }
 
 bool CefClearSchemeHandlerFactories() {
-  if (!cefsim::SimRuntime::IsRunning())
+  if (!cefsim::SimRuntime::IsRunning()) {
+    cefsim::SimRuntime::CallWithoutContext("CefClearSchemeHandlerFactories");
     return false;
+  }
   cefsim::SchemeRegistry::Get().ClearFactories();
   return true;
 }

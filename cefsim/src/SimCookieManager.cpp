@@ -231,6 +231,8 @@ bool SimCookieManager::FlushStore(CefRefPtr<CefCompletionCallback> callback) {
 }  // namespace cefsim
 
 CefRefPtr<CefCookieManager> CefCookieManager::GetGlobalManager(CefRefPtr<CefCompletionCallback> callback) {
+  if (!cefsim::SimRuntime::IsRunning())
+    cefsim::SimRuntime::CallWithoutContext("CefCookieManager::GetGlobalManager");
   CefRefPtr<cefsim::SimCookieManager> manager = cefsim::SimCookieManager::Global();
   if (!manager)
     return NULL;

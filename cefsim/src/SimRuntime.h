@@ -51,6 +51,11 @@ class CEFSIM_EXPORT SimRuntime {
   static bool IsRunning();
   // Between the start of CefShutdown and the threads' end.
   static bool IsShuttingDown();
+  // A CEF function that needs a valid context (initialised, not shutting
+  // down) was called without one. A debug libcef stops at its NOTREACHED; a
+  // release libcef ignores the call. cefsim ignores it too, and logs and
+  // counts it so that tests see it.
+  static void CallWithoutContext(const char* function);
 
   // The application given to CefInitialize and its handlers (NULL when none
   // or not running).

@@ -67,6 +67,13 @@ uint32_t SimBrowserControl::WindowOf(int browser_id) {
   return window;
 }
 
+SimBrowserCreation SimBrowserControl::CreationOf(int browser_id) {
+  SimBrowserCreation creation;
+  BrowserRegistry::Get().Read(browser_id,
+                              [&](const BrowserRecord& r) { creation = r.creation; });
+  return creation;
+}
+
 CefRefPtr<CefBrowser> SimBrowserControl::WaitForBrowser(int browser_id, int timeout_ms) {
   BrowserRegistry::Get().Wait(
       browser_id, [](const BrowserRecord* r) { return r && (r->window != 0 || r->closed); },
@@ -123,7 +130,16 @@ bool SimBrowserControl::FollowLink(int browser_id, const std::string& url,
   CefRefPtr<BrowserImpl> browser = LiveImpl(browser_id);
   if (!browser || !HasRenderer(browser))
     return false;
-  browser->NavigateFromPage(frame_id, url, transition);
+  browser->NavigateFromPage(frame_id, url, transition, false);
+  return true;
+}
+
+bool SimBrowserControl::NavigateByScript(int browser_id, const std::string& url,
+                                         int64 frame_id) {
+  CefRefPtr<BrowserImpl> browser = LiveImpl(browser_id);
+  if (!browser || !HasRenderer(browser))
+    return false;
+  browser->NavigateFromPage(frame_id, url, -1, true);
   return true;
 }
 
@@ -212,6 +228,19 @@ bool SimBrowserControl::RequestQuota(int browser_id, const std::string& origin_u
 
 bool SimBrowserControl::EndRenderProcess(int browser_id, cef_termination_status_t status) {
   SIMPLE_PAGE_ACTION(PageEndRenderProcess(status))
+}
+
+bool SimBrowserControl::ExitRenderProcess(int browser_id) {
+  SIMPLE_PAGE_ACTION(PageEndRenderProcess(BrowserImpl::kNormalExit))
+}
+
+bool SimBrowserControl::ChangeFragment(int browser_id, const std::string& fragment,
+                                       int64 frame_id) {
+  SIMPLE_PAGE_ACTION(PageSameDocument(frame_id, fragment, false))
+}
+
+bool SimBrowserControl::PushState(int browser_id, const std::string& url, int64 frame_id) {
+  SIMPLE_PAGE_ACTION(PageSameDocument(frame_id, url, true))
 }
 
 #undef SIMPLE_PAGE_ACTION

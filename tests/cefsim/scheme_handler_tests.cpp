@@ -267,6 +267,39 @@ TEST_F(SchemeTest, ServedNavigationLoads) {
   EXPECT_TRUE(ended);
 }
 
+// A scheme registered as not standard keeps its text after the colon, with
+// only spaces and non-ASCII characters escaped; a standard custom scheme is
+// made canonical like http.
+TEST_F(SchemeTest, SchemeUrlsReachTheFactoryCanonical) {
+  Register(Mode::kRefuse);
+  struct Case {
+    const char* given;
+    const char* seen;
+    bool by_factory;
+  };
+  const Case cases[] = {
+      {"HOV://Open/Page?X=1 2", "hov://Open/Page?X=1%202", true},
+      {"hov:Launch\\Thing/\xc3\xbc", "hov:Launch\\Thing/%C3%BC", true},
+      {"hov://a/../b/./c#Frag ment", "hov://a/../b/./c#Frag%20ment", true},
+      {"STD-X://Host.Test:80/a/../b", "std-x://host.test:80/b", false},
+  };
+  size_t created = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    client_->Clear();
+    browser_->GetMainFrame()->LoadURL(c.given);
+    ASSERT_TRUE(client_->WaitForCount("OnLoadError", 1));
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(kTimeoutMs));
+    EXPECT_EQ(c.seen, client_->EventsNamed("OnBeforeBrowse").at(0).url);
+    EXPECT_EQ(c.seen, LoadErrors().at(0).url);
+    if (c.by_factory) {
+      std::lock_guard<std::mutex> lock(log_.waitable.mutex());
+      ASSERT_EQ(++created, log_.created.size());
+      EXPECT_EQ(c.seen, log_.created.back().url);
+    }
+  }
+}
+
 TEST_F(SchemeTest, ClearedFactoriesServeNothing) {
   Register(Mode::kServe);
   EXPECT_TRUE(CefClearSchemeHandlerFactories());

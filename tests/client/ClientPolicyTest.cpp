@@ -118,6 +118,14 @@ TEST_F(ClientPolicyTest, WindowRequestsAreRefusedAndHandedToTheViewByOpener)
         EXPECT_TRUE(requests.back().refused);
         EXPECT_TRUE(requests.back().asked_on_io_thread);
         EXPECT_EQ(requests.back().popup_browser_id, 0);
+        // The out-parameters stay as CEF offered them: a popup window of no
+        // parent, the opener's settings (plug-ins enabled) and client.
+        const cefsim::SimPopupRecord& asked = requests.back();
+        EXPECT_EQ(asked.window_info.style,
+                  static_cast<DWORD>(WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | WS_VISIBLE));
+        EXPECT_EQ(asked.window_info.parent_window, nullptr);
+        EXPECT_EQ(asked.settings.plugins, STATE_ENABLED);
+        EXPECT_FALSE(asked.client_replaced);
     }
 }
 
@@ -202,13 +210,17 @@ TEST_F(ClientPolicyTest, PopupLinksLeaveOnlyWhenFlaggedExactLinksAndRefusedByThe
 }
 
 // The service's answer decides whether the router hears of a main-frame
-// navigation. A navigation that fails before its commit keeps the asking page
-// (and its script context), so what the router was told is all that matters:
-// kept queries can still be answered there. A navigation that commits releases
-// the old page's context, and the page's own half of the router cancels its
-// queries then, whatever the service said.
+// navigation. A navigation that is aborted before its commit keeps the asking
+// page (and its script context), so what the router was told is all that
+// matters: kept queries can still be answered there. Any other failure before
+// the commit shows Chromium's error page in real CEF, and a navigation that
+// commits releases the old page's context either way: the page's own half of
+// the router cancels its queries then, whatever the service said.
 TEST_F(ClientPolicyTest, MainFrameNavigationCancelsQueriesUnlessTheServiceKeepsThem)
 {
+    SimPage aborted;
+    aborted.load_error = ERR_ABORTED;
+    SimPageModel::Set("http://aborted.test/", aborted);
     SimPage unreachable;
     unreachable.load_error = ERR_CONNECTION_REFUSED;
     SimPageModel::Set("http://unreachable.test/", unreachable);
@@ -219,8 +231,9 @@ TEST_F(ClientPolicyTest, MainFrameNavigationCancelsQueriesUnlessTheServiceKeepsT
         bool survives;
     };
     const std::vector<Case> cases = {
-        {"not kept, page stays", false, "http://unreachable.test/", false},
-        {"kept, page stays", true, "http://unreachable.test/", true},
+        {"not kept, page stays", false, "http://aborted.test/", false},
+        {"kept, page stays", true, "http://aborted.test/", true},
+        {"kept, error page replaces it", true, "http://unreachable.test/", false},
         {"kept, page replaced", true, "http://next.test/", false},
     };
     for (const Case& c : cases) {

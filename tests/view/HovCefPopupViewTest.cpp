@@ -73,6 +73,15 @@ int lineIndex(const LoggerCapture& log, const std::wstring& module, const std::w
     return -1;
 }
 
+TEST_F(PopupViewTest, PopupBrowserIsAskedForAsAPluginEnabledChildOfItsHostWindow)
+{
+    HovCefPopupView* popup = addPopup("asked", false, false, false, "http://popup-asked.test/");
+    ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("asked") != nullptr; }));
+    expectHostWindowCreation(client->GetPopupBrowser("asked")->GetIdentifier(), popupHost(popup),
+                             "http://popup-asked.test/");
+    delete popup;
+}
+
 TEST_F(PopupViewTest, UrlPopupIsAnnouncedFiledByNameRegisteredSizedAndEndedWithItsView)
 {
     LoggerCapture log;

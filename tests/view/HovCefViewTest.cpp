@@ -34,6 +34,14 @@ TEST_F(ViewTest, BrowserBecomesMainChildOfHostWindowAndIsKeptSized)
     }));
 }
 
+TEST_F(ViewTest, BrowserIsAskedForAsAPluginEnabledChildOfTheHostWindow)
+{
+    RecordingView* view = addView(QString::fromUtf8("http://asked.test/\xc3\xa9"));
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    expectHostWindowCreation(mainBrowser()->GetIdentifier(), hwndOf(view->getCefWindow()),
+                             "http://asked.test/\xc3\xa9");
+}
+
 TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
 {
     RecordingView* first = addView("http://first.test/");
