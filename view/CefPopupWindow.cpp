@@ -19,6 +19,7 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
     : QWindow(parent)
     , browserHwnd(nullptr)
     , popupName(name)
+    , startUrl(url)
     , nativeHwnd(nullptr)
 {
     // Counted whatever follows: the destructor releases it unconditionally.
@@ -52,9 +53,12 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
                                        linksOpenExternally))
         Logger::LogW(3, L"HovCefViewHandler", L"popup_exists");
 
-    HostWindowBrowser::createChildBrowser(hwnd, handler, url);
-
     mainWindow->registerPopupWindow(hwnd);
+
+    // Asked for once the GUI thread is back in its event loop, after the main
+    // views built before this window have opened for their browsers' events:
+    // the client tells this browser from a main one through the bound view.
+    QMetaObject::invokeMethod(this, [this] { requestBrowser(); }, Qt::QueuedConnection);
 }
 
 CefPopupWindow::~CefPopupWindow()
@@ -69,6 +73,11 @@ CefPopupWindow::~CefPopupWindow()
 std::string CefPopupWindow::name()
 {
     return popupName;
+}
+
+void CefPopupWindow::requestBrowser()
+{
+    HostWindowBrowser::createChildBrowser(nativeHwnd, startUrl);
 }
 
 void CefPopupWindow::fitBrowserWindow()

@@ -13,6 +13,7 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     : QWindow(parent)
     , view(ownerView)
     , browserHwnd(nullptr)
+    , startUrl(url)
     , nativeHwnd(nullptr)
 {
     // The first host window that finds no shared client makes it, bound to its view.
@@ -32,9 +33,6 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     BrowserWindowRegistry::instance().insert(hwnd, ownerView);
 
     ownerView->setMainParentHwnd(hwnd);
-
-    // Asynchronous: CEF reports the browser to the client on its UI thread.
-    HostWindowBrowser::createChildBrowser(hwnd, handler, url);
 }
 
 CefWindow::~CefWindow()
@@ -55,6 +53,11 @@ CefRefPtr<HovCefViewHandler> CefWindow::getHandler()
 void CefWindow::registerPopupWindow(HWND hwnd)
 {
     BrowserWindowRegistry::instance().insert(hwnd, qobject_cast<HovCefView*>(view.data()));
+}
+
+void CefWindow::requestBrowser()
+{
+    HostWindowBrowser::createChildBrowser(nativeHwnd, startUrl);
 }
 
 void CefWindow::fitBrowserWindow()
