@@ -78,20 +78,34 @@ TEST_F(ViewTest, AHookThatWorksLongDoesNotDelayAResize)
 // Either way every wait ends.
 enum class GuiAction { Resize, Delete };
 
+std::atomic<int> reconnectsOnGui{0};
+
+// The slot that the hook calls; counted where the view's deletion cannot take
+// the count with it.
+class BlockingCallView : public RecordingView {
+public:
+    using RecordingView::RecordingView;
+
+protected:
+    void onReconnect() override
+    {
+        ++reconnectsOnGui;
+        RecordingView::onReconnect();
+    }
+};
+
 class HookWaitsForGuiTest : public ViewTest, public ::testing::WithParamInterface<GuiAction> {};
 
 TEST_P(HookWaitsForGuiTest, EveryWaitEnds)
 {
-    RecordingView* view = addView("http://blocking.test/");
+    auto* view = new BlockingCallView("http://blocking.test/", top);
+    top->layout()->addWidget(view);
     ASSERT_TRUE(view->waitFor("onMainPageLoadEnd"));
     const HWND browserWindow = browserWindowOf(mainBrowser());
 
     Latch entered, left;
-    std::atomic<bool> ranOnGui{false};
-    holdFirstHook(view, entered, left, [&] {
-        QMetaObject::invokeMethod(
-            view, [&] { ranOnGui = true; }, Qt::BlockingQueuedConnection);
-    });
+    holdFirstHook(view, entered, left,
+                  [view] { QMetaObject::invokeMethod(view, "onReconnect", Qt::BlockingQueuedConnection); });
     view->navigateToUrl("http://blocking.test/next");
     // Waited for without Qt's event loop, so the GUI thread acts while the
     // hook's call is (about to be) pending.
@@ -102,7 +116,7 @@ TEST_P(HookWaitsForGuiTest, EveryWaitEnds)
         const QSize before = view->size();
         top->resize(520, 310);
         ASSERT_TRUE(waitUntil([&] { return left.isSet(); }));
-        EXPECT_TRUE(ranOnGui.load());
+        EXPECT_EQ(reconnectsOnGui.load(), 1);
         ASSERT_TRUE(waitUntil([&] { return view->size() != before && hostWindowHasViewSize(view); }));
         ASSERT_TRUE(waitUntil([&] { return browserWindowFillsHostWindow(browserWindow, view); }));
     } else {
@@ -110,7 +124,7 @@ TEST_P(HookWaitsForGuiTest, EveryWaitEnds)
         // The destruction waited for the hook, which returned without its call.
         EXPECT_TRUE(left.isSet());
         pump(20);
-        EXPECT_FALSE(ranOnGui.load());
+        EXPECT_EQ(reconnectsOnGui.load(), 0);
         ASSERT_TRUE(waitUntil([] { return cefsim::SimBrowserControl::LiveBrowsers().empty(); }));
     }
 }
