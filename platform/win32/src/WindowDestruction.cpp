@@ -53,7 +53,7 @@ bool isAtOrBelow(XConnection* x, xcb_window_t window, xcb_window_t ancestor)
         const xcb_window_t root = tree->root;
         std::free(tree);
         if (parent == XCB_WINDOW_NONE || parent == root)
-            return current == ancestor;
+            return false;
         current = parent;
     }
     return false;

@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include "PumpingWait.h"
 #include "hovwin32_handles.h"
 #include "hovwin32_threads.h"
 
@@ -25,17 +26,7 @@ namespace {
 
 using hovwin32::toHwnd;
 
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::yield();
-    }
-    return true;
-}
+using win32_test::waitFor;
 
 // A thread that owns `window` and, while it pumps, waits for sent messages
 // as a browser runtime's thread does between tasks.

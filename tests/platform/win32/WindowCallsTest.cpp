@@ -15,24 +15,14 @@
 
 #include <windows.h>
 
+#include "PumpingWait.h"
 #include "hovwin32_handles.h"
 
 namespace {
 
 using hovwin32::toHwnd;
 
-// Pumps Qt's events until `done` holds or ten seconds have passed.
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::yield();
-    }
-    return true;
-}
+using win32_test::waitFor;
 
 // A Qt window as the parent, and windows of the test's own X connection in it,
 // as a browser runtime makes them.
