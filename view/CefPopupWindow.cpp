@@ -21,6 +21,7 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
     , popupName(name)
     , startUrl(url)
     , nativeHwnd(nullptr)
+    , life(HostWindowBrowser::newHostLife())
 {
     // Counted whatever follows: the destructor releases it unconditionally.
     CefManager::GetInstance()->AddBrowserRefCount();
@@ -65,6 +66,7 @@ CefPopupWindow::~CefPopupWindow()
 {
     unregisterBrowserWindow(nativeHwnd);
     // The popup browser's window goes with ours; CEF then closes the browser.
+    life->store(false);
     destroy();
     browserHwnd = nullptr;
     CefManager::GetInstance()->ReleaseBrowserRefCount();
@@ -82,7 +84,7 @@ void CefPopupWindow::requestBrowser()
 
 void CefPopupWindow::fitBrowserWindow()
 {
-    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd, life);
 }
 
 void CefPopupWindow::exposeEvent(QExposeEvent* event)

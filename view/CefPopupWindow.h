@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostWindowBrowser.h"
+
 #include <QString>
 #include <QWindow>
 
@@ -39,4 +41,6 @@ private:
     QString startUrl;
     // This window's own native window, as made by the constructor (see CefWindow).
     HWND nativeHwnd;
+    // Cleared before the native window goes; the posted moves look at it.
+    HostWindowBrowser::HostLife life;
 };

@@ -15,6 +15,7 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     , browserHwnd(nullptr)
     , startUrl(url)
     , nativeHwnd(nullptr)
+    , life(HostWindowBrowser::newHostLife())
 {
     // The first host window that finds no shared client makes it, bound to its view.
     CefManager* manager = CefManager::GetInstance();
@@ -40,6 +41,7 @@ CefWindow::~CefWindow()
     view.clear();
     unregisterBrowserWindow(nativeHwnd);
     // The browser's window goes with ours; CEF then closes the browser.
+    life->store(false);
     destroy();
     browserHwnd = nullptr;
     CefManager::GetInstance()->ReleaseBrowserRefCount();
@@ -62,7 +64,7 @@ void CefWindow::requestBrowser()
 
 void CefWindow::fitBrowserWindow()
 {
-    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd, life);
 }
 
 void CefWindow::exposeEvent(QExposeEvent* event)
