@@ -86,8 +86,8 @@ void HovCefViewHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser)
     CefRefPtr<CefBrowserHost> host = browser->GetHost();
     const HWND browserWindow = host ? host->GetWindowHandle() : nullptr;
 
-    // The main-browser test and the view's rectangle are read under the view's
-    // guard and before the client's mutex: a hook may take the mutex itself.
+    // The main-browser test and the view's rectangle are read inside the view's
+    // guard and before the client's mutex is taken.
     bool isMain = false;
     bool moveToView = false;
     QRect viewRect;

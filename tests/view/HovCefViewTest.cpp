@@ -82,21 +82,26 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
 
 TEST_F(ViewTest, DestroyingAViewErasesItsEntryAndReleasesItsUserEvenBeforeItsBrowser)
 {
-    for (int round = 0; round < 2; ++round) {
+    // Round 0: destroyed in the same turn as it was made, before the event
+    // loop ran, so before it asked for its browser. Round 1: destroyed right
+    // after the request, before CEF's UI thread has had a chance to report
+    // the browser. Round 2: once the browser is there.
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         RecordingView* view = addView("http://short.test/");
         HWND host = hwndOf(view->getCefWindow());
         CefRefPtr<HovCefViewHandler> client = sharedClient();
         ASSERT_TRUE(client);
         if (round == 1) {
+            ASSERT_TRUE(waitUntil([&] { return HovCefViewGuard::of(view)->opened(); }));
+        }
+        if (round == 2) {
             ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
         }
-        // Round 0: destroyed in the same turn as it was made, before CEF's UI
-        // thread has had a chance to report the browser.
         delete view;
         EXPECT_FALSE(BrowserWindowRegistry::instance().contains(host));
         EXPECT_EQ(runtimeUsers(), 0);
-        // The browser, created or not, ends with the native window. In round 0
+        // The browser, created or not, ends with the native window. In round 1
         // CEF's UI thread may not have taken the request up yet: once it has,
         // either no browser was made or its window is already going.
         pump(1);

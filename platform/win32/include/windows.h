@@ -203,8 +203,14 @@ typedef struct tagMSG {
 #define ERROR_BAD_EXE_FORMAT        193L
 #define ERROR_MR_MID_NOT_FOUND      317L
 #define ERROR_DLL_INIT_FAILED       1114L
+#define ERROR_TIMEOUT               1460L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CLASS_DOES_NOT_EXIST  1411L
+
+/* ---- Window messages (what the sending calls send; see hovwin32_threads.h) - */
+
+#define WM_DESTROY          0x0002
+#define WM_WINDOWPOSCHANGED 0x0047
 
 #ifdef __cplusplus
 extern "C" {
@@ -253,7 +259,9 @@ HOVWIN32_EXPORT HLOCAL WINAPI LocalFree(HLOCAL memory);
 HOVWIN32_EXPORT HWND WINAPI GetParent(HWND window);
 /* Position (relative to the parent) and size; sizes below 1 become 1, as X11
    has no empty windows. With repaint, the window's area is cleared with
-   exposures so that its owner repaints it. */
+   exposures so that its owner repaints it. Sends WM_WINDOWPOSCHANGED: called
+   on a thread that does not own the window, it returns only once the owner
+   has handled it (hovwin32_threads.h). */
 HOVWIN32_EXPORT BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 /* The parent's children (null parent: the root's), topmost first, after
    `childAfter` (null: from the top), whose WM_CLASS class matches `className`
