@@ -406,6 +406,7 @@ void CefShutdown() {
     file = r.file;
   }
 
+  cefsim::RunHooks(SimHookPhase::kShutdownBegins);
   const int kHookTimeoutMs = 60000;
   if (!ui->RunAndWait([]() { cefsim::RunHooks(SimHookPhase::kShutdownUi); }, kHookTimeoutMs))
     std::fprintf(stderr, "[cefsim] CefShutdown: UI shutdown hooks did not finish in time\n");

@@ -67,6 +67,9 @@ TEST_F(BrowserCloseTest, DestroyedParentEndsBrowserWithoutDoClose) {
   EXPECT_EQ(0, client_->Count("DoClose"));
   ASSERT_TRUE(SimBrowserControl::WaitForClosed(id, cefsim_test::kWaitMs));
   EXPECT_TRUE(SimBrowserControl::LiveBrowsers().empty());
+  cefsim_test::StopCef();
+  started_ = false;
+  EXPECT_TRUE(SimBrowserControl::BrowsersAliveAtShutdown().empty());
 }
 
 TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {
@@ -74,6 +77,7 @@ TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {
   ASSERT_TRUE(WaitForLoads(id, 1));
   cefsim_test::StopCef();
   started_ = false;
+  EXPECT_EQ(std::vector<int>{id}, SimBrowserControl::BrowsersAliveAtShutdown());
   EXPECT_EQ(1, client_->Count("OnBeforeClose"));
   EXPECT_TRUE(SimBrowserControl::IsClosed(id));
 }
