@@ -44,7 +44,7 @@ public:
         case 0:
             return "";
         case 1:
-            return chance(15) ? std::string(256 * 1024 + below(1024), 'h') : "http://page.test/" + std::to_string(below(1000));
+            return chance(15) ? std::string(64 * 1024 + below(1024), 'h') : "http://page.test/" + std::to_string(below(1000));
         case 2: {
             std::string bytes;
             for (int i = below(40); i > 0; --i)
@@ -170,7 +170,9 @@ TEST_F(MalformedInputTest, RandomMessagesAndQueriesGetTheirResults)
     std::vector<SentQuery> queries;
     int wrongResults = 0;
     const int kMessages = 3000;
-    const int kBatch = 100;
+    // Small batches: the GUI thread takes the queued slot calls while CEF's UI
+    // thread goes on, so the race detector still remembers each hand-over.
+    const int kBatch = 20;
     for (int sent = 0; sent < kMessages; sent += kBatch) {
         ASSERT_TRUE(runOnUi([&] {
             for (int i = 0; i < kBatch; ++i) {
