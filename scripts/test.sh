@@ -12,24 +12,6 @@ cmd=(ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@")
 export DBUS_SESSION_BUS_ADDRESS="${DBUS_SESSION_BUS_ADDRESS:-unix:path=/nonexistent}"
 if [ -n "${DISPLAY:-}" ]; then
   "${cmd[@]}"
-  exit
+else
+  bash "$root/scripts/with-xvfb.sh" "${cmd[@]}"
 fi
-
-# Xvfb picks a free server number itself (it claims the number's lock file
-# atomically) and writes it to the file once it accepts connections, so suites
-# started at the same time never share or race for a number.
-displayfile="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -f "$displayfile"' EXIT
-for _ in $(seq 1 300); do
-  [ -s "$displayfile" ] && break
-  kill -0 "$xvfb" 2>/dev/null || break
-  sleep 0.1
-done
-number="$(tr -d '[:space:]' <"$displayfile")"
-if [ -z "$number" ]; then
-  echo "test.sh: Xvfb did not start" >&2
-  exit 1
-fi
-DISPLAY=":$number" "${cmd[@]}"
