@@ -41,8 +41,9 @@ public:
     void RequestShutdown();
 
 protected slots:
-    // The shutdown itself: waits for the client's browsers to close, shuts CEF
-    // down and drops the client and the application. Runs once per process.
+    // The shutdown itself: waits a bounded time for the client's browsers to
+    // close, shuts CEF down (which ends any browser still alive) and drops the
+    // client and the application. Runs once per process.
     void releaseCef();
 
 private:

@@ -38,6 +38,6 @@ if [ -x "$example" ] && [ "${HOV_NO_EXAMPLE:-0}" != 1 ]; then
   if [ -n "${DISPLAY:-}" ]; then
     "$example" "${args[@]}"
   else
-    xvfb-run -a "$example" "${args[@]}"
+    bash "$root/scripts/with-xvfb.sh" "$example" "${args[@]}"
   fi
 fi

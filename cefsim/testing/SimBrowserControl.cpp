@@ -321,6 +321,10 @@ int SimBrowserControl::CallsAfterClose(int browser_id) {
   return calls;
 }
 
+std::vector<int> SimBrowserControl::BrowsersAliveAtShutdown() {
+  return BrowserRegistry::Get().AliveAtShutdown();
+}
+
 int SimBrowserControl::TotalCallsAfterClose() {
   return BrowserRegistry::Get().TotalCallsAfterClose();
 }

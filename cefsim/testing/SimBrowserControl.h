@@ -225,6 +225,10 @@ class CEFSIM_EXPORT SimBrowserControl {
   // returned (safe no-ops), and their method names.
   static int CallsAfterClose(int browser_id);
   static int TotalCallsAfterClose();
+  // The browsers (ids, ascending) that were still alive, OnBeforeClose not yet
+  // called, when the latest CefShutdown that shut CEF down began; empty
+  // before any.
+  static std::vector<int> BrowsersAliveAtShutdown();
   static std::vector<std::string> CallsAfterCloseNames(int browser_id);
 };
 

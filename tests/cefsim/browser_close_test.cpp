@@ -69,6 +69,9 @@ TEST_F(BrowserCloseTest, DestroyedParentEndsBrowserWithoutDoClose) {
   ASSERT_TRUE(SimBrowserControl::WaitForClosed(id, cefsim_test::kWaitMs));
   EXPECT_TRUE(SimBrowserControl::LiveBrowsers().empty());
   EXPECT_EQ(0, SimBrowserControl::AnnouncedBrowserCount());
+  cefsim_test::StopCef();
+  started_ = false;
+  EXPECT_TRUE(SimBrowserControl::BrowsersAliveAtShutdown().empty());
 }
 
 TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {
@@ -76,6 +79,7 @@ TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {
   ASSERT_TRUE(WaitForLoads(id, 1));
   cefsim_test::StopCef();
   started_ = false;
+  EXPECT_EQ(std::vector<int>{id}, SimBrowserControl::BrowsersAliveAtShutdown());
   EXPECT_EQ(1, client_->Count("OnBeforeClose"));
   EXPECT_TRUE(SimBrowserControl::IsClosed(id));
 }

@@ -154,6 +154,8 @@ TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
     EXPECT_FALSE(resets[0].clientHeld);
     EXPECT_FALSE(cefsim::SimRuntimeControl::IsInitialized());
     EXPECT_TRUE(cefsim::SimBrowserControl::LiveBrowsers().empty());
+    // CEF's shutdown found every browser closed: the shutdown waited for them.
+    EXPECT_TRUE(cefsim::SimBrowserControl::BrowsersAliveAtShutdown().empty());
     EXPECT_EQ(hovtest::hostWindowCount(), 0);
 
     // After the shutdown a new host window starts nothing.
