@@ -8,8 +8,8 @@
 #endif
 
 #include "NuvolaLookup.h"
-#include "include/cef_browser.h"
 #include "include/cef_v8.h"
+#include "client/FakeBrowser.h"
 
 #include "IncludeOrderProbe.h"
 
@@ -19,48 +19,25 @@ namespace includeorder {
 
 namespace {
 
-class RecordingFrame : public CefFrame {
+class RecordingFrame : public clienttest::FakeFrame {
 public:
-    std::vector<std::string> loads()
+    RecordingFrame() : FakeFrame(true, "about:blank") {}
+
+    std::vector<std::string> loadStrings()
     {
         std::lock_guard<std::mutex> lock(mutex);
-        return loadLog;
+        return log;
     }
 
     void LoadString(const CefString& text, const CefString& url) override
     {
         std::lock_guard<std::mutex> lock(mutex);
-        loadLog.push_back(text.ToString() + "|" + url.ToString());
+        log.push_back(text.ToString() + "|" + url.ToString());
     }
-
-    bool IsValid() override { return true; }
-    void Undo() override {}
-    void Redo() override {}
-    void Cut() override {}
-    void Copy() override {}
-    void Paste() override {}
-    void Delete() override {}
-    void SelectAll() override {}
-    void ViewSource() override {}
-    void GetSource(CefRefPtr<CefStringVisitor>) override {}
-    void GetText(CefRefPtr<CefStringVisitor>) override {}
-    void LoadRequest(CefRefPtr<CefRequest>) override {}
-    void LoadURL(const CefString&) override {}
-    void ExecuteJavaScript(const CefString&, const CefString&, int) override {}
-    bool IsMain() override { return true; }
-    bool IsFocused() override { return false; }
-    CefString GetName() override { return CefString(); }
-    int64 GetIdentifier() override { return 1; }
-    CefRefPtr<CefFrame> GetParent() override { return nullptr; }
-    CefString GetURL() override { return CefString(); }
-    CefRefPtr<CefBrowser> GetBrowser() override { return nullptr; }
-    CefRefPtr<CefV8Context> GetV8Context() override { return nullptr; }
-    void VisitDOM(CefRefPtr<CefDOMVisitor>) override {}
 
 private:
     std::mutex mutex;
-    std::vector<std::string> loadLog;
-    IMPLEMENT_REFCOUNTING(RecordingFrame);
+    std::vector<std::string> log;
 };
 
 } // namespace
@@ -72,21 +49,11 @@ CefRefPtr<CefFrame> makeRecordingFrame()
 
 std::vector<std::string> recordedLoads(CefRefPtr<CefFrame> frame)
 {
-    return static_cast<RecordingFrame*>(frame.get())->loads();
+    return static_cast<RecordingFrame*>(frame.get())->loadStrings();
 }
 
 namespace makerfirst {
-
-std::shared_ptr<Widget> lookUp(const std::wstring& name)
-{
-    return Framework::GetNuvola()->GetObject<Widget>(name);
-}
-
-void loadText(CefRefPtr<CefFrame> frame, const std::string& text, const std::string& url)
-{
-    frame->LoadString(text, url);
-}
-
+#include "IncludeOrderCalls.inc"
 } // namespace makerfirst
 
 } // namespace includeorder

@@ -8,16 +8,6 @@
 
 namespace includeorder {
 namespace windowsfirst {
-
-std::shared_ptr<Widget> lookUp(const std::wstring& name)
-{
-    return Framework::GetNuvola()->GetObject<Widget>(name);
-}
-
-void loadText(CefRefPtr<CefFrame> frame, const std::string& text, const std::string& url)
-{
-    frame->LoadString(text, url);
-}
-
+#include "IncludeOrderCalls.inc"
 } // namespace windowsfirst
 } // namespace includeorder
