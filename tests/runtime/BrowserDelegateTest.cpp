@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -43,11 +44,22 @@ TEST(BrowserDelegateTest, OneDelegateSeesEachEventOnceAndGoesWithTheApp)
     view->resize(320, 240);
     view->show();
 
-    // The browser's render process: one launch and one thread, after the context.
-    ASSERT_TRUE(hovtest::waitUntil([] { return RecordingBrowserDelegate::calls().size() >= 3; }));
+    // The browser's render process: one launch and one thread, after the
+    // context. CEF also launches its GPU process (and plug-in processes) from
+    // its IO thread as it starts, before or after the context depending on
+    // timing; those launches are left out here.
+    const auto browserProcessCalls = [] {
+        std::vector<hovruntimetest::DelegateCall> calls;
+        for (const auto& call : RecordingBrowserDelegate::calls()) {
+            if (!(call.operation == "OnBeforeChildProcessLaunch" && call.onIoThread))
+                calls.push_back(call);
+        }
+        return calls;
+    };
+    ASSERT_TRUE(hovtest::waitUntil([&] { return browserProcessCalls().size() >= 3; }));
     hovtest::pump(100);
     EXPECT_EQ(RecordingBrowserDelegate::created(), 1);
-    const auto calls = RecordingBrowserDelegate::calls();
+    const auto calls = browserProcessCalls();
     ASSERT_EQ(calls.size(), 3u);
     struct Expected {
         const char* operation;
@@ -75,7 +87,7 @@ TEST(BrowserDelegateTest, OneDelegateSeesEachEventOnceAndGoesWithTheApp)
     view.reset();
     ASSERT_TRUE(hovtest::waitUntil([] { return RecordingBrowserDelegate::destroyed() == 1; }));
     EXPECT_EQ(RecordingBrowserDelegate::created(), 1);
-    EXPECT_EQ(RecordingBrowserDelegate::calls().size(), 3u);
+    EXPECT_EQ(browserProcessCalls().size(), 3u);
     EXPECT_TRUE(cefsim::SimBrowserControl::LiveBrowsers().empty());
 }
 
