@@ -32,7 +32,8 @@ WaitingInboxes& waiting()
 
 bool onMainThread()
 {
-    return gettid() == getpid();
+    static thread_local const bool isMain = gettid() == getpid();
+    return isMain;
 }
 
 // Closes the thread's inbox when the thread ends.
