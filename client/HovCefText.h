@@ -34,14 +34,13 @@ public:
     // unit by unit; anything else goes through CEF's own conversion.
     static std::string toUtf8Url(const CefString& url)
     {
-        const size_t length = url.length();
         const CefString::char_type* units = url.c_str();
-        std::string bytes(length, '\0');
-        for (size_t i = 0; i < length; ++i) {
-            if (units[i] >= 0x80)
-                return url.ToString();
-            bytes[i] = static_cast<char>(units[i]);
-        }
-        return bytes;
+        const CefString::char_type* end = units + url.length();
+        unsigned bits = 0;
+        for (const CefString::char_type* unit = units; unit != end; ++unit)
+            bits |= static_cast<unsigned>(*unit);
+        if (bits >= 0x80)
+            return url.ToString();
+        return std::string(units, end);
     }
 };
