@@ -4,7 +4,7 @@
 // turns within every iteration. Only the sending is timed: after each turn the
 // GUI thread waits, untimed, until every page has received the event, so that
 // both variants start from idle renderers.
-#include "CefManager.h"
+#include "BenchHost.h"
 #include "HovCefPopupView.h"
 #include "HovCefView.h"
 #include "HovCefViewHandler.h"
@@ -34,12 +34,6 @@ CefRefPtr<HovCefViewHandler> client;
 std::vector<CefRefPtr<CefBrowser>> browsers; // the main browser, then the popups by identifier
 std::atomic<long> received{0};
 
-void pumpUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 void listen()
 {
     for (const CefRefPtr<CefBrowser>& browser : browsers)
@@ -64,7 +58,7 @@ void BM_PageEventBroadcast(benchmark::State& state)
     long turns = 0;
     auto delivered = [&] {
         expected += static_cast<long>(browsers.size());
-        pumpUntil([&] { return received.load() >= expected; });
+        BenchHost::pumpUntil([&] { return received.load() >= expected; });
         // The pages' record of received events would grow with every turn.
         if (++turns % 1000 == 0) {
             cefsim::SimQueryControl::Reset();
@@ -84,12 +78,10 @@ int main(int argc, char** argv)
 {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    qRegisterMetaType<std::wstring>("std::wstring");
-    qRegisterMetaType<uint32_t>("uint32_t");
+    BenchHost::registerHostTypes();
     auto* view = new HovCefView("http://bench.test/", nullptr);
     view->show();
-    pumpUntil([] { return CefManager::GetInstance()->GetHandler() && CefManager::GetInstance()->GetHandler()->GetMainBrowser(); });
-    client = CefManager::GetInstance()->GetHandler();
+    client = BenchHost::waitForClient();
     browsers.push_back(client->GetMainBrowser());
 
     std::vector<HovCefPopupView*> popupViews;
@@ -98,10 +90,10 @@ int main(int argc, char** argv)
         auto* popupView = new HovCefPopupView(name, true, false, false, "http://popup.test/", view, nullptr);
         popupView->show();
         popupViews.push_back(popupView);
-        pumpUntil([&] { return client->GetPopupBrowser(name) != nullptr; });
+        BenchHost::pumpUntil([&] { return client->GetPopupBrowser(name) != nullptr; });
         browsers.push_back(client->GetPopupBrowser(name));
     }
-    pumpUntil([] {
+    BenchHost::pumpUntil([] {
         for (const CefRefPtr<CefBrowser>& browser : browsers) {
             if (cefsim::SimBrowserControl::LoadsEnded(browser->GetIdentifier()) < 1)
                 return false;

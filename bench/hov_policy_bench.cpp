@@ -16,7 +16,7 @@
 // Everything runs on CEF's UI thread, where CEF makes the call. The operator
 // new calls of one call of each variant (all threads' allocations counted
 // only on this thread) are reported as "<variant>_allocs".
-#include "CefManager.h"
+#include "BenchHost.h"
 #include "HovCefPopupView.h"
 #include "HovCefView.h"
 #include "HovCefViewHandler.h"
@@ -71,12 +71,6 @@ const std::wstring kUrlHelperName = L"hovutils.dll@UrlHelper";
 CefRefPtr<HovCefViewHandler> client;
 CefRefPtr<CefBrowser> popup;
 CefRefPtr<CefBrowser> mainBrowser;
-
-void pumpUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
 
 std::shared_ptr<HovUtils::IUrlHelper> bareLookup(Framework::Nuvola& registry, const std::wstring& name)
 {
@@ -168,20 +162,18 @@ int main(int argc, char** argv)
 {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    qRegisterMetaType<std::wstring>("std::wstring");
-    qRegisterMetaType<uint32_t>("uint32_t");
+    BenchHost::registerHostTypes();
     auto* view = new HovCefView("http://bench.test/", nullptr);
     view->show();
-    pumpUntil([] { return CefManager::GetInstance()->GetHandler() && CefManager::GetInstance()->GetHandler()->GetMainBrowser(); });
-    client = CefManager::GetInstance()->GetHandler();
+    client = BenchHost::waitForClient();
     mainBrowser = client->GetMainBrowser();
     auto* popupView = new HovCefPopupView("bench", false, false, true, "http://popup.test/", view, nullptr);
     popupView->show();
-    pumpUntil([] { return client->GetPopupBrowser("bench") != nullptr; });
+    BenchHost::pumpUntil([] { return client->GetPopupBrowser("bench") != nullptr; });
     popup = client->GetPopupBrowser("bench");
     const int popupId = popup->GetIdentifier();
     const int mainId = mainBrowser->GetIdentifier();
-    pumpUntil([&] {
+    BenchHost::pumpUntil([&] {
         return cefsim::SimBrowserControl::LoadsEnded(popupId) >= 1 && cefsim::SimBrowserControl::LoadsEnded(mainId) >= 1;
     });
 

@@ -9,9 +9,8 @@
 //   sides, so the ratio is what the library adds.
 // - hops: the same thread hops (GUI -> renderer -> UI -> GUI -> UI ->
 //   renderer) made with bare cefsim tasks and a bare queued Qt call.
+#include "BenchHost.h"
 #include "HovCefView.h"
-#include "HovCefViewHandler.h"
-#include "CefManager.h"
 #include "InterleavedTimer.h"
 #include "support/FunctionTask.h"
 
@@ -69,12 +68,6 @@ QApplication* app = nullptr;
 AnsweringView* view = nullptr;
 int browserId = 0;
 
-void pumpUntil(const std::function<bool()>& done)
-{
-    while (!done())
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
 void onUi(const std::function<void()>& fn)
 {
     std::atomic<bool> done{false};
@@ -82,13 +75,13 @@ void onUi(const std::function<void()>& fn)
                     fn();
                     done = true;
                 }));
-    pumpUntil([&] { return done.load(); });
+    BenchHost::pumpUntil([&] { return done.load(); });
 }
 
 void roundTrip(const char* request)
 {
     std::shared_ptr<cefsim::SimQueryHandle> query = cefsim::SimQueryControl::Call(browserId, request, false);
-    pumpUntil([&] { return !query->answers().empty(); });
+    BenchHost::pumpUntil([&] { return !query->answers().empty(); });
 }
 
 void bareHops(QObject& target, const std::shared_ptr<cefsim::RendererProcess>& renderer)
@@ -107,7 +100,7 @@ void bareHops(QObject& target, const std::shared_ptr<cefsim::RendererProcess>& r
                 Qt::QueuedConnection);
         }));
     });
-    pumpUntil([&] { return done.load(); });
+    BenchHost::pumpUntil([&] { return done.load(); });
 }
 
 void BM_QueryRoundTrip(benchmark::State& state)
@@ -152,13 +145,12 @@ int main(int argc, char** argv)
 {
     int qtArgc = 1;
     app = new QApplication(qtArgc, argv);
-    qRegisterMetaType<std::wstring>("std::wstring");
-    qRegisterMetaType<uint32_t>("uint32_t");
+    BenchHost::registerHostTypes();
     view = new AnsweringView("http://bench.test/");
     view->show();
-    pumpUntil([] { return !cefsim::SimBrowserControl::LiveBrowsers().empty(); });
+    BenchHost::pumpUntil([] { return !cefsim::SimBrowserControl::LiveBrowsers().empty(); });
     browserId = cefsim::SimBrowserControl::LiveBrowsers().front()->GetIdentifier();
-    pumpUntil([] { return cefsim::SimBrowserControl::LoadsEnded(browserId) >= 1; });
+    BenchHost::pumpUntil([] { return cefsim::SimBrowserControl::LoadsEnded(browserId) >= 1; });
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -16,9 +16,8 @@
 // small size, as a host application shows its views. Each iteration makes one round of
 // each, in alternating order, and closes every view before the next round; the
 // medians over the iterations are reported (bytes).
-#include "CefManager.h"
+#include "BenchHost.h"
 #include "HovCefView.h"
-#include "HovCefViewHandler.h"
 
 #include "include/cef_browser.h"
 #include "include/cef_client.h"
@@ -73,8 +72,6 @@ public:
     }
 };
 
-void pumpUntil(const std::function<bool()>& done);
-
 void idle()
 {
     for (int i = 0; i < 2; ++i) {
@@ -82,13 +79,6 @@ void idle()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
     malloc_trim(0);
-}
-
-void pumpUntil(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTimeoutMs);
-    while (!done() && std::chrono::steady_clock::now() < deadline)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 long long heapInUse()
@@ -101,7 +91,7 @@ long long heapInUse()
 // loaded, or all closed, and nothing is queued anywhere.
 void settle(int browsersBefore, bool closing)
 {
-    pumpUntil([&] {
+    BenchHost::pumpUntil([&] {
         if (cefsim::SimBrowserControl::CreatedBrowserCount() < browsersBefore + kViews)
             return false;
         for (int id = browsersBefore + 1; id <= browsersBefore + kViews; ++id) {
@@ -180,16 +170,12 @@ int main(int argc, char** argv)
 {
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
-    qRegisterMetaType<std::wstring>("std::wstring");
-    qRegisterMetaType<uint32_t>("uint32_t");
+    BenchHost::registerHostTypes();
     // The first view starts CEF and owns the browser client the others share;
     // it stays open through every round.
     auto* anchor = new HovCefView(kUrl, nullptr);
-    pumpUntil([] {
-        return CefManager::GetInstance()->GetHandler() && CefManager::GetInstance()->GetHandler()->GetMainBrowser();
-    });
-    const int anchorId = CefManager::GetInstance()->GetHandler()->GetMainBrowser()->GetIdentifier();
-    pumpUntil([&] { return cefsim::SimBrowserControl::LoadsEnded(anchorId) >= 1; });
+    const int anchorId = BenchHost::waitForClient()->GetMainBrowser()->GetIdentifier();
+    BenchHost::pumpUntil([&] { return cefsim::SimBrowserControl::LoadsEnded(anchorId) >= 1; });
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
