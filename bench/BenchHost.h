@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CefManager.h"
+#include "HovCefView.h"
 #include "HovCefViewHandler.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,16 @@ public:
     {
         qRegisterMetaType<std::wstring>("std::wstring");
         qRegisterMetaType<uint32_t>("uint32_t");
+    }
+
+    // A first view, shown, once the shared browser client has its browser as
+    // the main one.
+    static HovCefView* showFirstView(const QString& url)
+    {
+        auto* view = new HovCefView(url, nullptr);
+        view->show();
+        waitForClient();
+        return view;
     }
 
     // The shared browser client once the first view's browser is its main one.

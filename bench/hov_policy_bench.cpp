@@ -163,9 +163,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     BenchHost::registerHostTypes();
-    auto* view = new HovCefView("http://bench.test/", nullptr);
-    view->show();
-    client = BenchHost::waitForClient();
+    HovCefView* view = BenchHost::showFirstView("http://bench.test/");
+    client = CefManager::GetInstance()->GetHandler();
     mainBrowser = client->GetMainBrowser();
     auto* popupView = new HovCefPopupView("bench", false, false, true, "http://popup.test/", view, nullptr);
     popupView->show();
