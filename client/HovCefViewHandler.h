@@ -6,10 +6,12 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class HovCefView;
@@ -218,8 +220,14 @@ public:
 
     // Binds the client to `view`; null detaches it. GUI thread.
     void SetView(HovCefView* view);
-    // Returns once no browser of this client is alive. GUI thread.
-    void WaitForAllBrowsersClosed();
+    // How long the shutdown waits for the browsers to close. Their windows
+    // are gone by then, so they close within moments; one the host keeps in a
+    // window of its own (a popup's window it wrapped) would never close.
+    static constexpr std::chrono::milliseconds kCloseWaitLimit{5000};
+    // Returns true once no browser of this client is alive; after `limit`
+    // logs each browser still alive at level 3 and returns false (CEF's
+    // shutdown then ends them). GUI thread.
+    bool WaitForAllBrowsersClosed(std::chrono::milliseconds limit = kCloseWaitLimit);
 
     // Popup helpers for the view's popup operations. GUI thread.
     bool PopupCanGoBack(const std::string& name);
@@ -235,7 +243,6 @@ public:
     bool BroadcastProcessMessage(CefRefPtr<CefProcessMessage> message);
 
     // Inspection for the library's own tests.
-    int GetLiveBrowserCount() const;                    // any thread
     int GetMainBrowserId();                             // any thread, under the mutex
     bool GetPopupInfo(int browserId, PopupBrowserInfo* info);  // any thread, a copy
     bool HasPendingPopup(HWND hostWindow);              // any thread
@@ -263,6 +270,11 @@ private:
     CefRefPtr<CefMessageRouterBrowserSide> messageRouter;
     HovCefViewJsMsgHandler* jsMsgHandler;
     bool popupRedirectPending;
+    // Frames whose load failed and was reported (an error other than -3) and
+    // has not ended yet: CEF still ends that load, with Chromium's error page
+    // (status 0) or with the error code, and that end is no successful load
+    // for the view. Cleared at every loading stop. UI thread only.
+    std::set<int64> failedFrameLoads;
 
     // Wake-up of WaitForAllBrowsersClosed; held only to signal or test the count.
     std::mutex closedMutex;

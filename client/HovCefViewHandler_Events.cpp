@@ -88,8 +88,10 @@ void HovCefViewHandler::OnLoadingStateChange(CefRefPtr<CefBrowser> browser,
             v->onLoadStateChange(isLoading, canGoBack, canGoForward, true, popupName);
         });
     }
-    if (!isLoading)
+    if (!isLoading) {
         popupRedirectPending = false;
+        failedFrameLoads.clear();
+    }
 }
 
 void HovCefViewHandler::OnLoadStart(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr<CefFrame> /*frame*/)
@@ -102,12 +104,17 @@ void HovCefViewHandler::OnLoadStart(CefRefPtr<CefBrowser> /*browser*/, CefRefPtr
 void HovCefViewHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFrame> frame, int httpStatusCode)
 {
     CEF_REQUIRE_UI_THREAD();
+    // The end of a load the view already heard fail through onLoadError: its
+    // default would otherwise report that failed page as loaded after all.
+    const bool failedLoad = failedFrameLoads.erase(frame->GetIdentifier()) > 0;
     if (const std::shared_ptr<HovCefViewGuard> guard = boundView()) {
         std::string name;
         const bool isPopup = lookupPopup(browser, &name);
         guard->with([&](HovCefView* v) {
             // The style reaches the frame before the host hears of its load end.
             frame->ExecuteJavaScript(styleScript(), CefString(), 0);
+            if (failedLoad)
+                return;
             std::string popupName = name;
             v->onLoadEnd(frame->IsMain(), httpStatusCode, isPopup, popupName);
         });
@@ -116,7 +123,7 @@ void HovCefViewHandler::OnLoadEnd(CefRefPtr<CefBrowser> browser, CefRefPtr<CefFr
 }
 
 void HovCefViewHandler::OnLoadError(CefRefPtr<CefBrowser> browser,
-                                    CefRefPtr<CefFrame> /*frame*/,
+                                    CefRefPtr<CefFrame> frame,
                                     cef_errorcode_t errorCode,
                                     const CefString& errorText,
                                     const CefString& failedUrl)
@@ -125,6 +132,7 @@ void HovCefViewHandler::OnLoadError(CefRefPtr<CefBrowser> browser,
     // A cancelled navigation is no error for the view.
     if (errorCode == kErrAborted)
         return;
+    failedFrameLoads.insert(frame->GetIdentifier());
     const QString text = QString::fromStdString(errorText.ToString());
     const QString url = QString::fromStdString(failedUrl.ToString());
     if (const std::shared_ptr<HovCefViewGuard> guard = boundView()) {

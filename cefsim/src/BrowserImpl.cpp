@@ -10,6 +10,7 @@
 #include "NavigationEntryImpl.h"
 #include "RendererProcess.h"
 #include "SimRuntime.h"
+#include "SimUrl.h"
 #include "X11Display.h"
 #include "hovwin32_handles.h"
 #include "include/wrapper/cef_helpers.h"
@@ -32,11 +33,24 @@ struct WindowLink {
   bool destroyed = false;
 };
 
+// CEF's log line for a URL it cannot load.
+void LogInvalidUrl(const std::string& url) {
+  fprintf(stderr, "[cefsim] ERROR: Invalid URL passed to CefBrowserHostImpl::LoadURL: %s\n",
+          url.c_str());
+  fflush(stderr);
+}
+
+// On UI (WM_DESTROY, inside the destroying call) the browser closes at once,
+// as CEF's window procedure does; a destruction the server reports is posted.
 void NotifyWindowDestroyed(int browser_id) {
-  PostUI([browser_id]() {
+  const auto closeBrowser = [browser_id]() {
     if (CefRefPtr<BrowserImpl> browser = BrowserRegistry::Get().Find(browser_id))
       browser->OnWindowDestroyed();
-  });
+  };
+  if (CefCurrentlyOn(TID_UI))
+    closeBrowser();
+  else
+    PostUI(closeBrowser);
 }
 
 }  // namespace
@@ -93,10 +107,14 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
   params.background_rgb = background;
   std::shared_ptr<WindowLink> link = std::make_shared<WindowLink>();
   const uint32_t window = display->CreateBrowserWindow(params, [link]() {
-    std::lock_guard<std::mutex> lock(link->mutex);
-    link->destroyed = true;
-    if (link->browser_id)
-      NotifyWindowDestroyed(link->browser_id);
+    int browser_id = 0;
+    {
+      std::lock_guard<std::mutex> lock(link->mutex);
+      link->destroyed = true;
+      browser_id = link->browser_id;
+    }
+    if (browser_id)
+      NotifyWindowDestroyed(browser_id);
   });
   if (!window) {
     // As CEF: the parent went away meanwhile, so no browser.
@@ -117,8 +135,13 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
   browser->main_frame_ =
       new FrameImpl(browser, NextFrameId(), true, std::string(), nullptr);
   BrowserRegistry::Get().Add(browser);
-  BrowserRegistry::Get().Update(id, [window](BrowserRecord& record) {
+  BrowserRegistry::Get().Update(id, [&](BrowserRecord& record) {
     record.window = window;
+    record.creation.known = true;
+    record.creation.window_info = window_info;
+    record.creation.settings = settings;
+    record.creation.url = url;
+    record.creation.popup = is_popup;
   });
 
   bool destroyed_early = false;
@@ -128,13 +151,20 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
     destroyed_early = link->destroyed;
   }
 
-  if (CefRefPtr<CefLifeSpanHandler> handler = browser->life_span_handler())
+  if (CefRefPtr<CefLifeSpanHandler> handler = browser->life_span_handler()) {
     handler->OnAfterCreated(browser.get());
+    BrowserRegistry::Get().Update(id, [](BrowserRecord& record) { record.announced = true; });
+  }
   browser->StartRenderer();
   if (!url.empty()) {
-    // A popup's first load comes from the opener's link or script.
-    browser->Navigate(browser->main_frame_, url, is_popup ? TT_LINK : TT_EXPLICIT,
-                      NavKind::kNew, -1, false, std::string(), 0);
+    // The start URL goes through LoadURL; a popup's first load comes from the
+    // opener's link or script.
+    const std::string target = SimUrl::ForLoad(url);
+    if (target.empty())
+      LogInvalidUrl(url);
+    else
+      browser->Navigate(browser->main_frame_, target, is_popup ? TT_LINK : TT_EXPLICIT,
+                        NavKind::kNew, -1, false, std::string(), 0);
   }
   if (destroyed_early)
     NotifyWindowDestroyed(id);
@@ -415,12 +445,27 @@ void BrowserImpl::LoadURLInFrame(int64 frame_id, const std::string& url,
                                  int transition) {
   CefRefPtr<BrowserImpl> self = this;
   PostUI([self, frame_id, url, transition]() {
-    if (self->closed_ || url.empty())
+    if (self->closed_)
       return;
     CefRefPtr<FrameImpl> frame = self->FindFrame(frame_id);
-    if (frame && frame->IsValid())
-      self->Navigate(frame, url, transition, NavKind::kNew, -1, false,
-                     std::string(), 0);
+    if (!frame || !frame->IsValid())
+      return;
+    // The main frame's URL is fixed up ("http://" for text without a scheme)
+    // or refused with CEF's log line; a sub-frame's goes to its renderer as
+    // it parses.
+    const std::string target = frame->is_main() ? SimUrl::ForLoad(url) : SimUrl::Canonical(url);
+    if (target.empty()) {
+      if (frame->is_main())
+        LogInvalidUrl(url);
+      return;
+    }
+    if (SimUrl::HasFragment(target) && SimUrl::SameDocument(frame->url(), target) &&
+        self->loads_.count(frame->id()) == 0) {
+      // Only the fragment differs from the loaded document's URL.
+      self->SameDocumentNavigation(frame, target);
+      return;
+    }
+    self->Navigate(frame, target, transition, NavKind::kNew, -1, false, std::string(), 0);
   });
 }
 
@@ -726,7 +771,7 @@ bool CefBrowserHost::CreateBrowser(const CefWindowInfo& windowInfo,
                                    const CefBrowserSettings& settings,
                                    CefRefPtr<CefRequestContext> request_context) {
   if (!cefsim::SimRuntime::IsRunning()) {
-    fprintf(stderr, "cefsim: CreateBrowser refused: CEF is not running\n");
+    cefsim::SimRuntime::CallWithoutContext("CefBrowserHost::CreateBrowser");
     return false;
   }
   const std::string refused = cefsim::BrowserImpl::CheckCreateRequest(windowInfo, settings);
@@ -750,9 +795,12 @@ CefRefPtr<CefBrowser> CefBrowserHost::CreateBrowserSync(
     const CefString& url,
     const CefBrowserSettings& settings,
     CefRefPtr<CefRequestContext> request_context) {
-  if (!cefsim::SimRuntime::IsRunning() || !CefCurrentlyOn(TID_UI)) {
-    fprintf(stderr, "cefsim: CreateBrowserSync refused: call it on CEF's UI "
-                    "thread while CEF runs\n");
+  if (!cefsim::SimRuntime::IsRunning()) {
+    cefsim::SimRuntime::CallWithoutContext("CefBrowserHost::CreateBrowserSync");
+    return nullptr;
+  }
+  if (!CefCurrentlyOn(TID_UI)) {
+    fprintf(stderr, "cefsim: CreateBrowserSync refused: call it on CEF's UI thread\n");
     return nullptr;
   }
   CefRefPtr<cefsim::BrowserImpl> browser = cefsim::BrowserImpl::Create(

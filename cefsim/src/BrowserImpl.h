@@ -156,8 +156,16 @@ class CEFSIM_EXPORT BrowserImpl : public CefBrowser, public CefBrowserHost {
 
   // Renderer → browser (R thread): delivered on UI to the client.
   void PostMessageFromRenderer(CefRefPtr<CefProcessMessage> copy);
-  // Page-initiated navigation (from R): OnBeforeBrowse etc. on UI.
-  void NavigateFromPage(int64 frame_id, const std::string& url, int transition);
+  // Page-initiated navigation: the renderer's OnBeforeNavigation, then the
+  // navigation on UI. A link (|by_script| false) is TT_LINK unless
+  // |transition| >= 0 says otherwise; a script's navigation is TT_LINK, with
+  // TT_CLIENT_REDIRECT_FLAG while the frame's document still loads.
+  void NavigateFromPage(int64 frame_id, const std::string& url, int transition,
+                        bool by_script);
+  // A same-document navigation the page makes: a new fragment (|push_state|
+  // false: |target| is the fragment) or history.pushState (|target| is the
+  // URL, resolved against the document's).
+  void PageSameDocument(int64 frame_id, const std::string& target, bool push_state);
   // Page actions (see SimBrowserControl).
   void PageOpenWindow(int64 frame_id, const std::string& url,
                       const std::string& target_name, bool user_gesture);
@@ -173,7 +181,9 @@ class CEFSIM_EXPORT BrowserImpl : public CefBrowser, public CefBrowserHost {
   void PageDialog(cef_jsdialog_type_t type, const std::string& message,
                   const std::string& default_prompt);
   void PageQuotaRequest(const std::string& origin_url, int64 new_size);
-  void PageEndRenderProcess(cef_termination_status_t status);
+  // |status| is a cef_termination_status_t, or kNormalExit.
+  static const int kNormalExit = -1;
+  void PageEndRenderProcess(int status);
 
   // UI thread: the browser's window was destroyed (X11 event).
   void OnWindowDestroyed();
@@ -184,7 +194,7 @@ class CEFSIM_EXPORT BrowserImpl : public CefBrowser, public CefBrowserHost {
   struct Load;
   struct HistoryEntry {
     std::string url;
-    std::string title;
+    std::string title;  // the document's own; empty when it has none
     int transition = TT_EXPLICIT;
     int status = 0;
     bool is_string = false;
@@ -213,6 +223,11 @@ class CEFSIM_EXPORT BrowserImpl : public CefBrowser, public CefBrowserHost {
                 int transition, NavKind kind, int history_index,
                 bool is_string, const std::string& html, int extra_flags);
   void StartFrameLoad(const std::shared_ptr<Load>& load);
+  // A navigation inside the frame's current document (fragment, pushState).
+  void SameDocumentNavigation(CefRefPtr<FrameImpl> frame, const std::string& url);
+  // The frame's document is still loading.
+  bool DocumentLoading(int64 frame_id);
+  static std::string DisplayTitleOf(const HistoryEntry& entry);
   CefRefPtr<RequestImpl> MakeRequest(const std::shared_ptr<Load>& load,
                                     const std::string& url, bool read_only);
   void SetLoading();

@@ -25,6 +25,9 @@ struct BrowserImpl::Load {
   std::string html;
   int extra_flags = 0;
   cef_resource_type_t resource_type = RT_MAIN_FRAME;
+  // Chromium's error page for a load that failed before its commit: it
+  // commits the failed URL with an empty document, status 0.
+  bool error_page = false;
 
   // Set by UI when the load dies early; the IO side stops at its next step.
   std::atomic<bool> cancelled{false};

@@ -14,6 +14,7 @@
 #include "RendererProcess.h"
 #include "SSLInfoImpl.h"
 #include "SchemeRegistry.h"
+#include "SimUrl.h"
 #include "X11Display.h"
 #include "include/wrapper/cef_helpers.h"
 
@@ -45,6 +46,10 @@ std::string GeneratedFrameName(int index) {
 }
 
 }  // namespace
+
+std::string BrowserImpl::DisplayTitleOf(const HistoryEntry& entry) {
+  return entry.title.empty() ? SimUrl::DisplayTitle(entry.url) : entry.title;
+}
 
 bool BrowserImpl::CanGoBackLocked() const {
   return history_index_ > 0;
@@ -107,6 +112,7 @@ void BrowserImpl::CheckLoadingDone() {
   if (!loads_.empty() || before_close_called_)
     return;
   bool can_back = false, can_forward = false;
+  std::string title;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!loading_)
@@ -114,9 +120,15 @@ void BrowserImpl::CheckLoadingDone() {
     loading_ = false;
     can_back = CanGoBackLocked();
     can_forward = CanGoForwardLocked();
+    // The last committed page's title; none before the first commit.
+    if (history_index_ >= 0)
+      title = DisplayTitleOf(history_[history_index_]);
   }
   if (CefRefPtr<CefLoadHandler> handler = load_handler())
     handler->OnLoadingStateChange(this, false, can_back, can_forward);
+  // CEF reports the title at every load stop, whatever the load's outcome.
+  if (CefRefPtr<CefDisplayHandler> handler = display_handler())
+    handler->OnTitleChange(this, title);
   BrowserRegistry::Get().Update(id_, [](BrowserRecord& record) { ++record.loads_ended; });
 }
 
@@ -147,7 +159,7 @@ void BrowserImpl::Navigate(CefRefPtr<FrameImpl> frame, const std::string& url,
   load->html = html;
   load->extra_flags = extra_flags;
   load->resource_type = frame->is_main() ? RT_MAIN_FRAME : RT_SUB_FRAME;
-  load->set_url(url);
+  load->set_url(SimUrl::CanonicalOrSame(url));
   StartFrameLoad(load);
 }
 
@@ -177,6 +189,40 @@ void BrowserImpl::StartFrameLoad(const std::shared_ptr<Load>& load) {
     }
   }
   ContinueAfterBrowse(load);
+}
+
+bool BrowserImpl::DocumentLoading(int64 frame_id) {
+  auto it = loads_.find(frame_id);
+  return it != loads_.end() && it->second->committed;
+}
+
+void BrowserImpl::SameDocumentNavigation(CefRefPtr<FrameImpl> frame, const std::string& url) {
+  CEF_REQUIRE_UI_THREAD();
+  if (closed_ || before_close_called_ || !frame->IsValid() || frame->url().empty() ||
+      url.empty())
+    return;
+  // No request and no new document: no OnBeforeBrowse, no loading state, and
+  // the document's script context stays. CEF still hears of a commit.
+  frame->set_url(url);
+  if (frame->is_main()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (history_index_ >= 0) {
+      HistoryEntry entry = history_[history_index_];
+      entry.url = url;
+      entry.transition = TT_LINK;
+      history_.resize(static_cast<size_t>(history_index_ + 1));
+      history_.push_back(entry);
+      history_index_ = static_cast<int>(history_.size()) - 1;
+    }
+  }
+  if (std::shared_ptr<RendererProcess> process = renderer())
+    process->SameDocumentCommit(frame->id(), url);
+  if (CefRefPtr<CefLoadHandler> handler = load_handler())
+    handler->OnLoadStart(this, frame.get());
+  if (frame->is_main()) {
+    if (CefRefPtr<CefDisplayHandler> handler = display_handler())
+      handler->OnAddressChange(this, frame.get(), url);
+  }
 }
 
 void BrowserImpl::ContinueAfterBrowse(const std::shared_ptr<Load>& load) {
@@ -210,6 +256,24 @@ void BrowserImpl::FailProvisional(const std::shared_ptr<Load>& load,
   load->cancelled = true;
   if (CefRefPtr<CefLoadHandler> handler = load_handler())
     handler->OnLoadError(this, load->frame.get(), code, ErrorText(code), load->url());
+  if (code != ERR_ABORTED && !closed_ && load->frame->IsValid()) {
+    // Chromium shows its error page in the frame instead; CEF gives it no
+    // text, so it commits an empty document under the failed URL.
+    std::shared_ptr<Load> error_page = std::make_shared<Load>();
+    error_page->serial = next_load_serial_++;
+    error_page->frame = load->frame;
+    error_page->transition = load->transition;
+    error_page->kind = load->kind;
+    error_page->history_index = load->history_index;
+    error_page->resource_type = load->resource_type;
+    error_page->parent = load->parent;
+    error_page->error_page = true;
+    error_page->set_url(load->url());
+    loads_[load->frame->id()] = error_page;
+    CefRefPtr<BrowserImpl> self = this;
+    PostUI([self, error_page]() { self->Commit(error_page, 0); });
+    return;
+  }
   if (std::shared_ptr<Load> parent = load->parent.lock())
     ChildDone(parent);
   CheckLoadingDone();
@@ -238,7 +302,9 @@ void BrowserImpl::AbortLoad(const std::shared_ptr<Load>& load, bool report,
   CefRefPtr<CefLoadHandler> handler = load_handler();
   if (!handler)
     return;
-  if (!load->committed) {
+  if (load->error_page && !load->committed) {
+    // The failure was reported already; its error page just does not come.
+  } else if (!load->committed) {
     handler->OnLoadError(this, load->frame.get(), ERR_ABORTED, ErrorText(ERR_ABORTED),
                          load->url());
   } else if (stopped_by_user) {
@@ -299,8 +365,11 @@ void BrowserImpl::Commit(const std::shared_ptr<Load>& load, int status) {
   }
   CefRefPtr<FrameImpl> frame = load->frame;
   const std::string url = load->url();
-  SimPage page = load->is_string ? PageFromString(load->html) : SimPageModel::Lookup(url);
-  const std::string title = page.title.empty() ? url : page.title;
+  SimPage page;  // an error page is empty
+  if (load->is_string)
+    page = PageFromString(load->html);
+  else if (!load->error_page)
+    page = SimPageModel::Lookup(url);
   load->committed = true;
   load->status = status;
   load->page = page;
@@ -323,7 +392,7 @@ void BrowserImpl::Commit(const std::shared_ptr<Load>& load, int status) {
     has_document_ = true;
     HistoryEntry entry;
     entry.url = url;
-    entry.title = title;
+    entry.title = page.title;
     entry.transition = load->transition;
     entry.status = status;
     entry.is_string = load->is_string;
@@ -360,13 +429,22 @@ void BrowserImpl::Commit(const std::shared_ptr<Load>& load, int status) {
   if (frame->is_main()) {
     if (CefRefPtr<CefDisplayHandler> handler = display_handler()) {
       handler->OnAddressChange(this, frame.get(), url);
-      handler->OnTitleChange(this, title);
+      // The document's own title arrives as it is parsed; an untitled
+      // page's title comes with the load stop only.
+      if (!page.title.empty())
+        handler->OnTitleChange(this, page.title);
     }
     if (X11Display* display = X11Display::Get())
-      display->SetPageText(window_, title, url);
+      display->SetPageText(window_, page.title.empty() ? SimUrl::DisplayTitle(url) : page.title,
+                           url);
   }
   if (!IsCurrent(load))
     return;
+  if (!page.script_navigation_url.empty()) {
+    // A script of the page moves it on while it loads: a client redirect.
+    NavigateFromPage(frame->id(), SimUrl::Resolve(url, page.script_navigation_url),
+                     TT_LINK | TT_CLIENT_REDIRECT_FLAG, true);
+  }
 
   if (!load->is_string && page.load_error != ERR_NONE && page.error_after_commit) {
     if (CefRefPtr<CefLoadHandler> handler = load_handler())
@@ -401,10 +479,10 @@ void BrowserImpl::StartSubFrames(const std::shared_ptr<Load>& load,
     std::shared_ptr<Load> child_load = std::make_shared<Load>();
     child_load->serial = next_load_serial_++;
     child_load->frame = child;
-    child_load->transition = TT_AUTO_SUBFRAME;
+    child_load->transition = TT_LINK;
     child_load->resource_type = RT_SUB_FRAME;
     child_load->parent = load;
-    child_load->set_url(sub.url);
+    child_load->set_url(SimUrl::Resolve(load->url(), sub.url));
     ++load->pending;
     StartFrameLoad(child_load);
   }
@@ -421,16 +499,18 @@ void BrowserImpl::StartSubResources(const std::shared_ptr<Load>& load,
       SimResourceRecord entry;
       entry.browser_id = id_;
       entry.frame_id = frame_id;
-      entry.url = resource.url;
+      entry.url = SimUrl::Resolve(load->url(), resource.url);
       entry.type = resource.type;
       index = record.resources.size();
       record.resources.push_back(entry);
     });
+    const std::string resource_url = SimUrl::Resolve(load->url(), resource.url);
+    const cef_resource_type_t resource_type = resource.type;
     ++load->pending;
     CefRefPtr<BrowserImpl> self = this;
     CefRefPtr<FrameImpl> frame = load->frame;
-    PostIO([self, frame, resource, index, load]() {
-      self->RunSubResource(frame, resource.url, resource.type, index,
+    PostIO([self, frame, resource_url, resource_type, index, load]() {
+      self->RunSubResource(frame, resource_url, resource_type, index,
                            [self, load]() { self->ChildDone(load); });
     });
   }
@@ -445,8 +525,14 @@ void BrowserImpl::ChildDone(const std::shared_ptr<Load>& parent) {
 }
 
 void BrowserImpl::MaybeFinish(const std::shared_ptr<Load>& load) {
-  if (IsCurrent(load) && load->committed && load->pending <= 0)
-    FinishLoad(load, load->status);
+  if (!IsCurrent(load) || !load->committed || load->pending > 0)
+    return;
+  FinishLoad(load, load->status);
+  if (!load->page.refresh_url.empty() && load->frame->IsValid() && !closed_) {
+    // A meta refresh starts once the page's load has ended: a client redirect.
+    NavigateFromPage(load->frame->id(), SimUrl::Resolve(load->url(), load->page.refresh_url),
+                     TT_LINK | TT_CLIENT_REDIRECT_FLAG, true);
+  }
 }
 
 void BrowserImpl::FinishLoad(const std::shared_ptr<Load>& load, int status) {

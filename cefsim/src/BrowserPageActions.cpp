@@ -13,6 +13,7 @@
 #include "MenuModelImpl.h"
 #include "RendererProcess.h"
 #include "SchemeRegistry.h"
+#include "SimUrl.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace cefsim {
@@ -36,35 +37,60 @@ std::string OriginOf(const std::string& url) {
 }  // namespace
 
 void BrowserImpl::NavigateFromPage(int64 frame_id, const std::string& url,
-                                   int transition) {
+                                   int transition, bool by_script) {
   CefRefPtr<BrowserImpl> self = this;
   std::shared_ptr<RendererProcess> process = renderer();
   if (!process)
     return;
-  const cef_navigation_type_t type = NAVIGATION_LINK_CLICKED;
-  process->BeforeNavigation(frame_id, url, type, [self, frame_id, url, transition]() {
-    PostUI([self, frame_id, url, transition]() {
+  const cef_navigation_type_t type = by_script ? NAVIGATION_OTHER : NAVIGATION_LINK_CLICKED;
+  process->BeforeNavigation(frame_id, url, type, [self, frame_id, url, transition, by_script]() {
+    PostUI([self, frame_id, url, transition, by_script]() {
       if (self->closed_)
         return;
       CefRefPtr<FrameImpl> frame = self->FindFrame(frame_id);
       if (!frame || !frame->IsValid())
         return;
+      // The page resolves the link against its document.
+      const std::string target = SimUrl::Resolve(frame->url(), url);
+      if (target.empty())
+        return;
       int effective = transition;
-      if (effective < 0)
-        effective = frame->is_main() ? TT_LINK : TT_MANUAL_SUBFRAME;
-      self->Navigate(frame, url, effective, NavKind::kNew, -1, false, std::string(), 0);
+      if (effective < 0) {
+        effective = TT_LINK;
+        if (by_script && self->DocumentLoading(frame->id()))
+          effective |= TT_CLIENT_REDIRECT_FLAG;
+      }
+      self->Navigate(frame, target, effective, NavKind::kNew, -1, false, std::string(), 0);
     });
   });
 }
 
-void BrowserImpl::PageOpenWindow(int64 frame_id, const std::string& url,
+void BrowserImpl::PageSameDocument(int64 frame_id, const std::string& target,
+                                   bool push_state) {
+  CefRefPtr<BrowserImpl> self = this;
+  ViaRenderer(this, [self, frame_id, target, push_state]() {
+    PostUI([self, frame_id, target, push_state]() {
+      CefRefPtr<FrameImpl> frame = self->FindFrame(frame_id);
+      if (!frame || self->closed_)
+        return;
+      const std::string current = frame->url();
+      const std::string url = push_state ? SimUrl::Resolve(current, target)
+                                         : SimUrl::WithFragment(current, target);
+      self->SameDocumentNavigation(frame, url);
+    });
+  });
+}
+
+void BrowserImpl::PageOpenWindow(int64 frame_id, const std::string& target,
                                  const std::string& target_name, bool user_gesture) {
   CefRefPtr<BrowserImpl> self = this;
-  ViaRenderer(this, [self, frame_id, url, target_name, user_gesture]() {
-    PostIO([self, frame_id, url, target_name, user_gesture]() {
+  ViaRenderer(this, [self, frame_id, target, target_name, user_gesture]() {
+    PostIO([self, frame_id, target, target_name, user_gesture]() {
       if (self->closed_)
         return;
       CefRefPtr<FrameImpl> frame = self->FindFrame(frame_id);
+      // The page resolves the target against its document.
+      const std::string url = SimUrl::Resolve(frame ? frame->url() : std::string(), target);
       SimPopupRecord record;
       record.browser_id = self->id_;
       record.frame_id = frame ? frame->id() : 0;
@@ -88,6 +114,9 @@ void BrowserImpl::PageOpenWindow(int64 frame_id, const std::string& url,
                                             WOD_NEW_FOREGROUND_TAB, user_gesture,
                                             features, window_info, client, settings,
                                             &no_javascript_access);
+      record.window_info = window_info;
+      record.settings = settings;
+      record.client_replaced = client.get() != self->client().get();
       size_t index = 0;
       BrowserRegistry::Get().Update(self->id_, [&](BrowserRecord& r) {
         index = r.popups.size();
@@ -126,7 +155,7 @@ void BrowserImpl::PageRequestSubResource(int64 frame_id, const std::string& url,
         SimResourceRecord entry;
         entry.browser_id = self->id_;
         entry.frame_id = frame ? frame->id() : 0;
-        entry.url = url;
+        entry.url = SimUrl::Resolve(frame ? frame->url() : std::string(), url);
         entry.type = type;
         index = r.resources.size();
         r.resources.push_back(entry);
@@ -440,7 +469,7 @@ void BrowserImpl::PageQuotaRequest(const std::string& origin_url, int64 new_size
   });
 }
 
-void BrowserImpl::PageEndRenderProcess(cef_termination_status_t status) {
+void BrowserImpl::PageEndRenderProcess(int status) {
   CefRefPtr<BrowserImpl> self = this;
   PostUI([self, status]() {
     if (self->closed_)
@@ -453,11 +482,16 @@ void BrowserImpl::PageEndRenderProcess(cef_termination_status_t status) {
     if (!process)
       return;
     process->Kill();
-    if (CefRefPtr<CefRequestHandler> handler = self->request_handler())
-      handler->OnRenderProcessTerminated(self.get(), status);
-    // The page died with its process: what it was loading stops.
+    // The page died with its process: what it was loading stops, and the
+    // loading state is cleared before the client hears of the end.
     self->AbortAllLoads(false);
     self->CheckLoadingDone();
+    // CEF reports only abnormal ends; a normal exit says nothing.
+    if (status == kNormalExit)
+      return;
+    if (CefRefPtr<CefRequestHandler> handler = self->request_handler())
+      handler->OnRenderProcessTerminated(self.get(),
+                                         static_cast<cef_termination_status_t>(status));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "ResourceJob.h"
 #include "ResponseImpl.h"
 #include "SchemeRegistry.h"
+#include "SimUrl.h"
 #include "include/wrapper/cef_helpers.h"
 
 namespace cefsim {
@@ -88,7 +89,7 @@ void BrowserImpl::PipelineAfterBeforeLoad(const std::shared_ptr<Load>& load,
     PipelineFail(load, ERR_ABORTED);
     return;
   }
-  const std::string url = load->request->GetURL().ToString();
+  const std::string url = SimUrl::CanonicalOrSame(load->request->GetURL().ToString());
   if (url != load->url()) {
     // A URL changed in OnBeforeResourceLoad redirects the request.
     PipelineRedirect(load, url);
@@ -189,12 +190,14 @@ void BrowserImpl::PipelineRedirect(const std::shared_ptr<Load>& load,
   }
   CefRefPtr<RequestImpl> old_request = load->request;
   old_request->SetReadOnly(true);
+  // A Location header may be relative to the request's URL.
+  new_url = SimUrl::Resolve(load->url(), new_url);
   if (CefRefPtr<CefRequestHandler> handler = request_handler()) {
     // A target the client changes is announced again, as CEF does.
     for (int i = 0; i < kMaxRedirects; ++i) {
       CefString target = new_url;
       handler->OnResourceRedirect(this, load->frame.get(), old_request.get(), target);
-      const std::string changed = target.ToString();
+      const std::string changed = SimUrl::CanonicalOrSame(target.ToString());
       if (changed == new_url)
         break;
       new_url = changed;
@@ -271,7 +274,7 @@ struct SubResource : std::enable_shared_from_this<SubResource> {
 
 void SubResource::Begin(const std::string& url, cef_resource_type_t type) {
   request = new RequestImpl();
-  request->SetURL(url);
+  request->SetURL(SimUrl::Resolve(frame ? frame->url() : std::string(), url));
   request->SetMethod("GET");
   request->SetResourceType(type);
   request->SetTransitionType(TT_LINK);
@@ -333,10 +336,10 @@ void SubResource::AfterBeforeLoad(bool allow) {
       Finish(SimResourceRecord::kFailed, 0, ERR_TOO_MANY_REDIRECTS);
       return;
     }
-    CefString target = page.redirect_url;
+    CefString target = SimUrl::Resolve(url, page.redirect_url);
     if (handler)
       handler->OnResourceRedirect(browser.get(), frame.get(), request.get(), target);
-    url = target.ToString();
+    url = SimUrl::CanonicalOrSame(target.ToString());
     page = SimPageModel::Lookup(url);
   }
   if (page.load_error != ERR_NONE) {

@@ -10,6 +10,7 @@
 #include "RendererFrame.h"
 #include "SchemeRegistry.h"
 #include "SimRuntime.h"
+#include "SimUrl.h"
 #include "include/cef_command_line.h"
 #include "include/wrapper/cef_helpers.h"
 
@@ -354,6 +355,14 @@ void RendererProcess::CommitFrame(const FrameCommit& commit) {
   });
 }
 
+void RendererProcess::SameDocumentCommit(int64 frame_id, const std::string& url) {
+  PostTask([this, frame_id, url]() {
+    auto it = frames_.find(frame_id);
+    if (it != frames_.end())
+      it->second->frame->set_url(url);
+  });
+}
+
 void RendererProcess::ExecuteJavaScript(int64 frame_id, const std::string& code,
                                         const std::string& script_url,
                                         int start_line) {
@@ -379,7 +388,7 @@ void RendererProcess::BeforeNavigation(int64 frame_id, const std::string& url,
     CefRefPtr<CefFrame> frame = GetFrame(frame_id);
     if (frame) {
       CefRefPtr<CefRequest> request = CefRequest::Create();
-      request->SetURL(url);
+      request->SetURL(SimUrl::Resolve(frame->GetURL().ToString(), url));
       for (CefRefPtr<CefRenderProcessHandler> handler : Handlers()) {
         if (handler->OnBeforeNavigation(browser_.get(), frame, request, type, false))
           return;

@@ -112,6 +112,9 @@ class CEFSIM_EXPORT RendererProcess
     std::vector<int64> removed;
   };
   void CommitFrame(const FrameCommit& commit);
+  // A same-document navigation: the frame's URL changes, its document and
+  // script context stay.
+  void SameDocumentCommit(int64 frame_id, const std::string& url);
   void ExecuteJavaScript(int64 frame_id, const std::string& code,
                          const std::string& script_url, int start_line);
   // Renderer-side navigation policy for page-initiated navigations: asks the

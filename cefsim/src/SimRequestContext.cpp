@@ -119,6 +119,8 @@ cef_errorcode_t SimRequestContext::ResolveHostCached(const CefString& /*origin*/
 }  // namespace cefsim
 
 CefRefPtr<CefRequestContext> CefRequestContext::GetGlobalContext() {
+  if (!cefsim::SimRuntime::IsRunning())
+    cefsim::SimRuntime::CallWithoutContext("CefRequestContext::GetGlobalContext");
   return cefsim::SimRequestContext::Global().get();
 }
 

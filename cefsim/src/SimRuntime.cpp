@@ -178,6 +178,16 @@ bool SimRuntime::IsShuttingDown() {
   return r.state == State::kShuttingDown;
 }
 
+void SimRuntime::CallWithoutContext(const char* function) {
+  Runtime& r = R();
+  {
+    std::lock_guard<std::mutex> lock(r.mutex);
+    r.record.calls_without_context.push_back(function);
+  }
+  std::fprintf(stderr, "[cefsim] %s called without a valid CEF context: ignored\n", function);
+  std::fflush(stderr);
+}
+
 CefRefPtr<CefApp> SimRuntime::App() {
   Runtime& r = R();
   std::lock_guard<std::mutex> lock(r.mutex);
@@ -381,31 +391,47 @@ bool CefInitialize(const CefMainArgs& /*args*/,
     if (handler)
       handler->OnContextInitialized();
   });
+  // The browser process launches its GPU process as it starts, and asks the
+  // application first on the IO thread (render processes are asked on UI).
+  io->Post([]() {
+    CefRefPtr<CefBrowserProcessHandler> handler = cefsim::SimRuntime::BrowserProcessHandler();
+    if (!handler)
+      return;
+    CefRefPtr<CefCommandLine> command_line = CefCommandLine::CreateCommandLine();
+    command_line->AppendSwitchWithValue("type", "gpu-process");
+    handler->OnBeforeChildProcessLaunch(command_line);
+  });
   return true;
 }
 
 void CefShutdown() {
   Runtime& r = R();
   std::shared_ptr<SimThread> ui, io, file;
+  bool no_context = false;
   {
     std::lock_guard<std::mutex> lock(r.mutex);
     ++r.record.shutdown_calls;
-    if (r.state != State::kRunning) {
-      // No successful start (or a shutdown in progress): as release libcef, nothing.
+    // No successful start (or a shutdown in progress): as release libcef, nothing.
+    no_context = r.state != State::kRunning;
+    if (no_context) {
       ++r.record.shutdowns_ignored;
-      return;
-    }
-    if (std::this_thread::get_id() != r.init_thread) {
+    } else if (std::this_thread::get_id() != r.init_thread) {
       std::fprintf(stderr, "[cefsim] CefShutdown called on invalid thread: ignored\n");
       ++r.record.shutdowns_ignored;
       return;
+    } else {
+      r.state = State::kShuttingDown;
+      ui = r.ui;
+      io = r.io;
+      file = r.file;
     }
-    r.state = State::kShuttingDown;
-    ui = r.ui;
-    io = r.io;
-    file = r.file;
+  }
+  if (no_context) {
+    cefsim::SimRuntime::CallWithoutContext("CefShutdown");
+    return;
   }
 
+  cefsim::RunHooks(SimHookPhase::kShutdownBegins);
   const int kHookTimeoutMs = 60000;
   if (!ui->RunAndWait([]() { cefsim::RunHooks(SimHookPhase::kShutdownUi); }, kHookTimeoutMs))
     std::fprintf(stderr, "[cefsim] CefShutdown: UI shutdown hooks did not finish in time\n");
@@ -437,13 +463,23 @@ void CefShutdown() {
   app = NULL;  // the application's last CEF reference goes here, on the init thread
 }
 
-void CefDoMessageLoopWork() {}
+void CefDoMessageLoopWork() {
+  if (!cefsim::SimRuntime::IsRunning())
+    cefsim::SimRuntime::CallWithoutContext("CefDoMessageLoopWork");
+}
 
 void CefRunMessageLoop() {
+  if (!cefsim::SimRuntime::IsRunning()) {
+    cefsim::SimRuntime::CallWithoutContext("CefRunMessageLoop");
+    return;
+  }
   std::fprintf(stderr, "[cefsim] CefRunMessageLoop: only the multi-threaded message loop is supported\n");
 }
 
-void CefQuitMessageLoop() {}
+void CefQuitMessageLoop() {
+  if (!cefsim::SimRuntime::IsRunning())
+    cefsim::SimRuntime::CallWithoutContext("CefQuitMessageLoop");
+}
 
 void CefSetOSModalLoop(bool /*osModalLoop*/) {}
 

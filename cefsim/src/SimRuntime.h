@@ -33,6 +33,7 @@ namespace cefsim {
 enum class SimHookPhase {
   kStarting,    // init thread, inside CefInitialize, before the app's callbacks
   kUiStarted,   // UI thread, before OnContextInitialized
+  kShutdownBegins,  // init thread, as CefShutdown begins, before CEF's threads act
   kShutdownUi,  // UI thread, first step of CefShutdown
   kShutdownIo,  // IO thread, after the kShutdownUi hooks
   kStopped,     // init thread, after CEF's threads have stopped
@@ -51,6 +52,11 @@ class CEFSIM_EXPORT SimRuntime {
   static bool IsRunning();
   // Between the start of CefShutdown and the threads' end.
   static bool IsShuttingDown();
+  // A CEF function that needs a valid context (initialised, not shutting
+  // down) was called without one. A debug libcef stops at its NOTREACHED; a
+  // release libcef ignores the call. cefsim ignores it too, and logs and
+  // counts it so that tests see it.
+  static void CallWithoutContext(const char* function);
 
   // The application given to CefInitialize and its handlers (NULL when none
   // or not running).

@@ -2,6 +2,7 @@
 #ifndef CEFSIM_SRC_SIMRUNTIMESTATE_H_
 #define CEFSIM_SRC_SIMRUNTIMESTATE_H_
 
+#include <string>
 #include <vector>
 
 #include "include/internal/cef_string.h"
@@ -21,6 +22,8 @@ struct SimRuntimeRecord {
   int shutdown_calls = 0;
   int shutdowns_done = 0;
   int shutdowns_ignored = 0;
+  // Calls of CEF functions made without a valid context, by function name.
+  std::vector<std::string> calls_without_context;
 };
 
 // A copy of the record.

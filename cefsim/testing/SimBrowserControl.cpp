@@ -47,6 +47,10 @@ CefRefPtr<CefBrowser> SimBrowserControl::GetBrowser(int browser_id) {
   return LiveImpl(browser_id).get();
 }
 
+int SimBrowserControl::AnnouncedBrowserCount() {
+  return BrowserRegistry::Get().AnnouncedCount();
+}
+
 int SimBrowserControl::CreatedBrowserCount() {
   return BrowserRegistry::Get().CreatedCount();
 }
@@ -61,6 +65,13 @@ uint32_t SimBrowserControl::WindowOf(int browser_id) {
   uint32_t window = 0;
   BrowserRegistry::Get().Read(browser_id, [&](const BrowserRecord& r) { window = r.window; });
   return window;
+}
+
+SimBrowserCreation SimBrowserControl::CreationOf(int browser_id) {
+  SimBrowserCreation creation;
+  BrowserRegistry::Get().Read(browser_id,
+                              [&](const BrowserRecord& r) { creation = r.creation; });
+  return creation;
 }
 
 CefRefPtr<CefBrowser> SimBrowserControl::WaitForBrowser(int browser_id, int timeout_ms) {
@@ -119,7 +130,16 @@ bool SimBrowserControl::FollowLink(int browser_id, const std::string& url,
   CefRefPtr<BrowserImpl> browser = LiveImpl(browser_id);
   if (!browser || !HasRenderer(browser))
     return false;
-  browser->NavigateFromPage(frame_id, url, transition);
+  browser->NavigateFromPage(frame_id, url, transition, false);
+  return true;
+}
+
+bool SimBrowserControl::NavigateByScript(int browser_id, const std::string& url,
+                                         int64 frame_id) {
+  CefRefPtr<BrowserImpl> browser = LiveImpl(browser_id);
+  if (!browser || !HasRenderer(browser))
+    return false;
+  browser->NavigateFromPage(frame_id, url, -1, true);
   return true;
 }
 
@@ -210,6 +230,19 @@ bool SimBrowserControl::EndRenderProcess(int browser_id, cef_termination_status_
   SIMPLE_PAGE_ACTION(PageEndRenderProcess(status))
 }
 
+bool SimBrowserControl::ExitRenderProcess(int browser_id) {
+  SIMPLE_PAGE_ACTION(PageEndRenderProcess(BrowserImpl::kNormalExit))
+}
+
+bool SimBrowserControl::ChangeFragment(int browser_id, const std::string& fragment,
+                                       int64 frame_id) {
+  SIMPLE_PAGE_ACTION(PageSameDocument(frame_id, fragment, false))
+}
+
+bool SimBrowserControl::PushState(int browser_id, const std::string& url, int64 frame_id) {
+  SIMPLE_PAGE_ACTION(PageSameDocument(frame_id, url, true))
+}
+
 #undef SIMPLE_PAGE_ACTION
 
 void SimBrowserControl::SetDefaultDialogAnswer(bool accept) {
@@ -286,6 +319,10 @@ int SimBrowserControl::CallsAfterClose(int browser_id) {
   BrowserRegistry::Get().Read(browser_id,
                               [&](const BrowserRecord& r) { calls = r.calls_after_close; });
   return calls;
+}
+
+std::vector<int> SimBrowserControl::BrowsersAliveAtShutdown() {
+  return BrowserRegistry::Get().AliveAtShutdown();
 }
 
 int SimBrowserControl::TotalCallsAfterClose() {

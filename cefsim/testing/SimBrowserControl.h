@@ -36,6 +36,21 @@ struct SimPopupRecord {
   bool asked_on_io_thread = false;
   bool refused = false;
   int popup_browser_id = 0;  // the browser made for it, 0 if none
+  // The out-parameters as OnBeforePopup left them (CEF fills them with a
+  // popup window, the opener's settings and the opener's client).
+  CefWindowInfo window_info;
+  CefBrowserSettings settings;
+  bool client_replaced = false;
+};
+
+// What a browser was created with, as the application passed it to
+// CreateBrowser / CreateBrowserSync (or OnBeforePopup left it for a popup).
+struct SimBrowserCreation {
+  bool known = false;  // false: no such browser was created
+  CefWindowInfo window_info;
+  CefBrowserSettings settings;
+  std::string url;  // the start URL as given, before CEF's fix-up
+  bool popup = false;
 };
 
 struct SimContextMenuRecord {
@@ -120,9 +135,14 @@ class CEFSIM_EXPORT SimBrowserControl {
   static CefRefPtr<CefBrowser> GetBrowser(int browser_id);
   // Browsers created so far in this process (ids run from 1 to this).
   static int CreatedBrowserCount();
+  // Browsers whose life-span handler has returned from OnAfterCreated and not
+  // yet from OnBeforeClose: the browsers a client counts as live, seen from
+  // after its own count has moved.
+  static int AnnouncedBrowserCount();
   static bool IsClosed(int browser_id);
   // The X11 window id of the browser's window (0 if none).
   static uint32_t WindowOf(int browser_id);
+  static SimBrowserCreation CreationOf(int browser_id);
 
   // --- Waiting (time-outs in milliseconds; false on time-out) -------------
   static CefRefPtr<CefBrowser> WaitForBrowser(int browser_id, int timeout_ms);
@@ -137,9 +157,19 @@ class CEFSIM_EXPORT SimBrowserControl {
 
   // --- Page actions (asynchronous, as the page would make them) ----------
   // False when the browser is unknown, closed, or has no live renderer.
+  // A link the user clicks (|url| may be relative to the frame's document).
   static bool FollowLink(int browser_id, const std::string& url,
-                         int64 frame_id = kMainFrame,
-                         int transition = -1 /* TT_LINK / TT_MANUAL_SUBFRAME */);
+                         int64 frame_id = kMainFrame, int transition = -1 /* TT_LINK */);
+  // A script sets the frame's location: TT_LINK, with TT_CLIENT_REDIRECT_FLAG
+  // while the document still loads.
+  static bool NavigateByScript(int browser_id, const std::string& url,
+                               int64 frame_id = kMainFrame);
+  // Same-document navigations: a new fragment (without "#"), or
+  // history.pushState with a URL resolved against the document's.
+  static bool ChangeFragment(int browser_id, const std::string& fragment,
+                             int64 frame_id = kMainFrame);
+  static bool PushState(int browser_id, const std::string& url,
+                        int64 frame_id = kMainFrame);
   static bool OpenWindow(int browser_id, const std::string& url,
                          const std::string& target_name, bool user_gesture,
                          int64 frame_id = kMainFrame);
@@ -164,8 +194,11 @@ class CEFSIM_EXPORT SimBrowserControl {
                           const std::string& default_prompt = std::string());
   static bool RequestQuota(int browser_id, const std::string& origin_url,
                            int64 new_size);
+  // The render process dies (reported to OnRenderProcessTerminated), or
+  // exits normally (nothing reported).
   static bool EndRenderProcess(int browser_id,
                                cef_termination_status_t status = TS_PROCESS_CRASHED);
+  static bool ExitRenderProcess(int browser_id);
   // How CEF's own dialogs (alert/confirm/prompt/before-unload) are answered
   // when the client leaves them to CEF. Default: accepted.
   static void SetDefaultDialogAnswer(bool accept);
@@ -193,6 +226,10 @@ class CEFSIM_EXPORT SimBrowserControl {
   // returned (safe no-ops), and their method names.
   static int CallsAfterClose(int browser_id);
   static int TotalCallsAfterClose();
+  // The browsers (ids, ascending) that were still alive, OnBeforeClose not yet
+  // called, when the latest CefShutdown that shut CEF down began; empty
+  // before any.
+  static std::vector<int> BrowsersAliveAtShutdown();
   static std::vector<std::string> CallsAfterCloseNames(int browser_id);
 };
 

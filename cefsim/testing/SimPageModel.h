@@ -23,7 +23,8 @@ struct SimSubResource {
 };
 
 struct SimPage {
-  // Empty: the URL is the title.
+  // The document's <title>. Empty: the page has none, and Chromium shows its
+  // URL (a file URL's file name) as its title.
   std::string title;
   int status_code = 200;
   // Non-empty: the server answers |redirect_status| with this location; the
@@ -32,6 +33,9 @@ struct SimPage {
   int redirect_status = 302;
   // Non-zero (a cef_errorcode_t): the load fails. Before the commit unless
   // |error_after_commit| (then OnLoadStart, OnLoadError, OnLoadEnd(code)).
+  // A failure before the commit other than ERR_ABORTED shows Chromium's
+  // (empty) error page: OnLoadError, then its OnLoadStart, address change and
+  // OnLoadEnd(0).
   cef_errorcode_t load_error = ERR_NONE;
   bool error_after_commit = false;
   // Non-zero (an ERR_CERT_* code): the server's certificate is rejected and
@@ -42,6 +46,12 @@ struct SimPage {
   // Non-empty: the page has a beforeunload handler returning this text, so a
   // non-forced close asks OnBeforeUnloadDialog.
   std::string before_unload_message;
+  // Non-empty: a script of the page sets the location to this URL while the
+  // page loads (right after its commit): a client redirect.
+  std::string script_navigation_url;
+  // Non-empty: <meta http-equiv="refresh" content="0; url=..."> to this URL;
+  // the refresh starts once the page's load has ended: a client redirect.
+  std::string refresh_url;
 };
 
 class CEFSIM_EXPORT SimPageModel {

@@ -20,6 +20,10 @@ int SimRuntimeControl::ShutdownCount() { return SimRuntimeGetRecord().shutdowns_
 
 int SimRuntimeControl::IgnoredShutdownCount() { return SimRuntimeGetRecord().shutdowns_ignored; }
 
+std::vector<std::string> SimRuntimeControl::CallsWithoutContext() {
+  return SimRuntimeGetRecord().calls_without_context;
+}
+
 bool SimRuntimeControl::IsInitialized() { return SimRuntime::IsRunning(); }
 
 bool SimRuntimeControl::HasLastSettings() { return SimRuntimeGetRecord().has_settings; }

@@ -30,6 +30,13 @@ class CEFSIM_EXPORT SimRuntimeControl {
   static int ShutdownCount();
   static int IgnoredShutdownCount();
 
+  // Calls of CEF functions that need a valid context (CefShutdown,
+  // CreateBrowser, CreateBrowserSync, the message-loop functions, the global
+  // cookie manager and request context, scheme handler factories) made
+  // without one, by function name in call order. Release libcef ignores
+  // them; a debug libcef would stop.
+  static std::vector<std::string> CallsWithoutContext();
+
   // CEF runs (started and not shut down).
   static bool IsInitialized();
 

@@ -2,6 +2,8 @@
 // chain, failed and cancelled loads, history, LoadString and scripts.
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "support_BrowserFixture.h"
 
 using cefsim::SimBrowserControl;
@@ -33,9 +35,10 @@ TEST_F(BrowserLoadTest, PageWithSubFrameFollowsCefOrder) {
   ASSERT_EQ(1, id);
   ASSERT_TRUE(WaitForLoads(id, 1));
 
+  // The document's title as it is parsed, and the title again at the load stop.
   EXPECT_EQ(Join({"OnAfterCreated", "OnLoadingStateChange", "OnBeforeBrowse", "OnLoadStart",
                   "OnAddressChange", "OnTitleChange", "OnBeforeBrowse", "OnLoadStart",
-                  "OnLoadEnd", "OnLoadEnd", "OnLoadingStateChange"}),
+                  "OnLoadEnd", "OnLoadEnd", "OnLoadingStateChange", "OnTitleChange"}),
             client_->Names(kLoadEvents));
   const std::vector<Event> events = client_->Events();
   auto nth = [&](const std::string& name, int n) {
@@ -61,11 +64,13 @@ TEST_F(BrowserLoadTest, PageWithSubFrameFollowsCefOrder) {
   EXPECT_EQ("http://main.test/", nth("OnLoadStart", 0).frame_url);
   EXPECT_EQ("http://main.test/", nth("OnAddressChange", 0).url);
   EXPECT_EQ("Main page", nth("OnTitleChange", 0).text);
+  EXPECT_EQ("Main page", nth("OnTitleChange", 1).text);
   // The sub-frame: its own navigation, inside the parent's load.
   const Event sub_browse = nth("OnBeforeBrowse", 1);
   EXPECT_FALSE(sub_browse.frame_main);
   EXPECT_EQ("child", sub_browse.frame_name);
   EXPECT_EQ(RT_SUB_FRAME, sub_browse.resource_type);
+  EXPECT_EQ(TT_LINK, sub_browse.transition);
   EXPECT_FALSE(nth("OnLoadEnd", 0).frame_main);
   EXPECT_EQ("http://sub.test/frame", nth("OnLoadEnd", 0).frame_url);
   EXPECT_TRUE(nth("OnLoadEnd", 1).frame_main);
@@ -128,11 +133,18 @@ TEST_F(BrowserLoadTest, RedirectChainAsCefReportsIt) {
   EXPECT_EQ("http://r.test/4", client_->EventsNamed("OnLoadEnd")[0].frame_url);
 }
 
+// How a failed load ends, as CEF reports it.
+enum class Ending {
+  kNothingCommits,  // aborted before the commit: no page at all
+  kErrorPage,       // failed before the commit: Chromium's empty error page commits
+  kFailsCommitted,  // the committed document's load failed
+};
+
 struct FailureCase {
   const char* name;
   const char* url;
   cef_errorcode_t expected_error;
-  bool commits;  // OnLoadStart/OnLoadEnd(error) around the error
+  Ending ending;
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) {
@@ -151,6 +163,9 @@ TEST_P(BrowserFailureTest, FailedLoadReportsCefError) {
   broken.load_error = ERR_CONNECTION_RESET;
   broken.error_after_commit = true;
   SimPageModel::Set("http://broken.test/", broken);
+  SimPage loops;
+  loops.redirect_url = "http://loops.test/";
+  SimPageModel::Set("http://loops.test/", loops);
   client_->before_browse = [](CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>,
                               CefRefPtr<CefRequest> request, bool) {
     return request->GetURL().ToString() == "http://denied.test/";
@@ -166,17 +181,38 @@ TEST_P(BrowserFailureTest, FailedLoadReportsCefError) {
   ASSERT_EQ(1u, errors.size());
   EXPECT_EQ(c.expected_error, errors[0].code);
   EXPECT_EQ(c.url, errors[0].url);
-  if (c.commits) {
-    EXPECT_EQ(Join({"OnLoadingStateChange", "OnLoadStart", "OnLoadError", "OnLoadEnd",
-                    "OnLoadingStateChange"}),
-              client_->Names({"OnLoadingStateChange", "OnLoadStart", "OnLoadError",
-                              "OnLoadEnd"}));
-    EXPECT_EQ(c.expected_error, client_->EventsNamed("OnLoadEnd")[0].code);
-  } else {
-    EXPECT_EQ(Join({"OnLoadingStateChange", "OnLoadError", "OnLoadingStateChange"}),
-              client_->Names({"OnLoadingStateChange", "OnLoadStart", "OnLoadError",
-                              "OnLoadEnd"}));
-    EXPECT_EQ("", errors[0].frame_url);
+  const std::vector<std::string> watched = {"OnLoadingStateChange", "OnLoadStart",
+                                            "OnAddressChange", "OnLoadError", "OnLoadEnd",
+                                            "OnTitleChange"};
+  switch (c.ending) {
+    case Ending::kNothingCommits:
+      EXPECT_EQ(Join({"OnLoadingStateChange", "OnLoadError", "OnLoadingStateChange",
+                      "OnTitleChange"}),
+                client_->Names(watched));
+      EXPECT_EQ("", errors[0].frame_url);
+      // Nothing was ever committed: no title yet.
+      EXPECT_EQ("", client_->EventsNamed("OnTitleChange")[0].text);
+      break;
+    case Ending::kErrorPage: {
+      EXPECT_EQ(Join({"OnLoadingStateChange", "OnLoadError", "OnLoadStart", "OnAddressChange",
+                      "OnLoadEnd", "OnLoadingStateChange", "OnTitleChange"}),
+                client_->Names(watched));
+      EXPECT_EQ("", errors[0].frame_url);
+      EXPECT_EQ(c.url, client_->EventsNamed("OnAddressChange")[0].url);
+      const Event end = client_->EventsNamed("OnLoadEnd")[0];
+      EXPECT_EQ(0, end.code);
+      EXPECT_EQ(c.url, end.frame_url);
+      // The untitled error page shows its URL as title.
+      EXPECT_EQ(c.url, client_->EventsNamed("OnTitleChange")[0].text);
+      EXPECT_EQ(c.url, SimBrowserControl::GetBrowser(id)->GetMainFrame()->GetURL().ToString());
+      break;
+    }
+    case Ending::kFailsCommitted:
+      EXPECT_EQ(Join({"OnLoadingStateChange", "OnLoadStart", "OnAddressChange", "OnLoadError",
+                      "OnLoadEnd", "OnLoadingStateChange", "OnTitleChange"}),
+                client_->Names(watched));
+      EXPECT_EQ(c.expected_error, client_->EventsNamed("OnLoadEnd")[0].code);
+      break;
   }
   EXPECT_EQ(std::string(c.name) == "UnknownScheme" ? 1 : 0,
             client_->Count("OnProtocolExecution"));
@@ -184,16 +220,48 @@ TEST_P(BrowserFailureTest, FailedLoadReportsCefError) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrowserFailureTest,
-    ::testing::Values(FailureCase{"BrowseDenied", "http://denied.test/", ERR_ABORTED, false},
-                      FailureCase{"ResourceLoadCancelled", "http://cancelled.test/",
-                                  ERR_ABORTED, false},
-                      FailureCase{"NameNotResolved", "http://unresolved.test/",
-                                  ERR_NAME_NOT_RESOLVED, false},
-                      FailureCase{"UnknownScheme", "nosuch://thing", ERR_UNKNOWN_URL_SCHEME,
-                                  false},
-                      FailureCase{"FailsAfterCommit", "http://broken.test/",
-                                  ERR_CONNECTION_RESET, true}),
+    ::testing::Values(
+        FailureCase{"BrowseDenied", "http://denied.test/", ERR_ABORTED, Ending::kNothingCommits},
+        FailureCase{"ResourceLoadCancelled", "http://cancelled.test/", ERR_ABORTED,
+                    Ending::kNothingCommits},
+        FailureCase{"NameNotResolved", "http://unresolved.test/", ERR_NAME_NOT_RESOLVED,
+                    Ending::kErrorPage},
+        FailureCase{"UnknownScheme", "nosuch://thing", ERR_UNKNOWN_URL_SCHEME,
+                    Ending::kErrorPage},
+        FailureCase{"TooManyRedirects", "http://loops.test/", ERR_TOO_MANY_REDIRECTS,
+                    Ending::kErrorPage},
+        FailureCase{"FailsAfterCommit", "http://broken.test/", ERR_CONNECTION_RESET,
+                    Ending::kFailsCommitted}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+// StopLoad while the committed page still loads a sub-resource: the page's
+// load fails after its commit, so OnLoadError(-3) comes with OnLoadEnd(-3).
+TEST_F(BrowserLoadTest, StopWhileSubResourcesLoadEndsTheCommittedPage) {
+  SimPage page;
+  page.sub_resources.push_back({"http://held.test/image.png", RT_IMAGE});
+  SimPageModel::Set("http://stopped.test/", page);
+  std::mutex mutex;
+  CefRefPtr<CefRequestCallback> held;
+  client_->before_resource_load = [&](CefRefPtr<CefRequest> request,
+                                      CefRefPtr<CefRequestCallback> callback) {
+    if (request->GetResourceType() != RT_IMAGE)
+      return RV_CONTINUE;
+    std::lock_guard<std::mutex> lock(mutex);
+    held = callback;
+    return RV_CONTINUE_ASYNC;
+  };
+  const int id = CreateBrowser("http://stopped.test/");
+  ASSERT_TRUE(client_->WaitForCount("OnBeforeResourceLoad", 2));
+  ASSERT_EQ(1, client_->Count("OnLoadStart"));
+  SimBrowserControl::GetBrowser(id)->StopLoad();
+  ASSERT_TRUE(WaitForLoads(id, 1));
+  EXPECT_EQ(Join({"OnLoadStart", "OnLoadError", "OnLoadEnd"}),
+            client_->Names({"OnLoadStart", "OnLoadError", "OnLoadEnd"}));
+  EXPECT_EQ(ERR_ABORTED, client_->EventsNamed("OnLoadError")[0].code);
+  EXPECT_EQ(ERR_ABORTED, client_->EventsNamed("OnLoadEnd")[0].code);
+  std::lock_guard<std::mutex> lock(mutex);
+  held = nullptr;
+}
 
 TEST_F(BrowserLoadTest, NewNavigationAbortsPausedLoad) {
   CefRefPtr<CefRequestCallback> paused;

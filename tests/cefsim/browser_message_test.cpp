@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "src/RendererProcess.h"
 #include "support_BrowserFixture.h"
 
 using cefsim::SimBrowserControl;
+using cefsim::SimPage;
+using cefsim::SimPageModel;
 using cefsim_test::BrowserFixture;
 using cefsim_test::Event;
 using cefsim_test::Thread;
@@ -212,6 +215,68 @@ TEST_F(BrowserMessageTest, EndedRenderProcessIsReportedAndReplaced) {
   ASSERT_TRUE(WaitUntil([&]() { return SimBrowserControl::RendererReceivedMessages(id).size() == 1; }));
   std::lock_guard<std::mutex> lock(Log().mutex);
   EXPECT_EQ(2, Log().browsers_created);  // a fresh sub-process instance
+}
+
+// CEF reports only abnormal ends of the render process, and clears the
+// loading state first.
+TEST_F(BrowserMessageTest, RenderProcessEndIsReportedOnlyWhenAbnormal) {
+  struct Case {
+    const char* name;
+    int status;  // -1: a normal exit
+  };
+  const Case cases[] = {{"abnormal", TS_ABNORMAL_TERMINATION},
+                        {"killed", TS_PROCESS_WAS_KILLED},
+                        {"crashed", TS_PROCESS_CRASHED},
+                        {"normal exit", -1}};
+  SimPage held;
+  held.sub_resources.push_back({"http://loading.test/slow.png", RT_IMAGE});
+  SimPageModel::Set("http://loading.test/", held);
+  std::mutex mutex;
+  std::vector<CefRefPtr<CefRequestCallback>> paused;
+  client_->before_resource_load = [&](CefRefPtr<CefRequest> request,
+                                      CefRefPtr<CefRequestCallback> callback) {
+    if (request->GetResourceType() != RT_IMAGE)
+      return RV_CONTINUE;
+    std::lock_guard<std::mutex> lock(mutex);
+    paused.push_back(callback);
+    return RV_CONTINUE_ASYNC;
+  };
+  const int id = CreateBrowser("");
+  ASSERT_NE(0, id);
+  CefRefPtr<CefBrowser> browser = SimBrowserControl::GetBrowser(id);
+  int loads = 0;
+  size_t asked = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Still loading: its image never arrives.
+    browser->GetMainFrame()->LoadURL("http://loading.test/");
+    ++asked;
+    ASSERT_TRUE(WaitUntil([&] {
+      std::lock_guard<std::mutex> lock(mutex);
+      return paused.size() == asked;
+    }));
+    ASSERT_TRUE(browser->IsLoading());
+    client_->Clear();
+    if (c.status < 0) {
+      ASSERT_TRUE(SimBrowserControl::ExitRenderProcess(id));
+    } else {
+      ASSERT_TRUE(SimBrowserControl::EndRenderProcess(
+          id, static_cast<cef_termination_status_t>(c.status)));
+    }
+    ASSERT_TRUE(WaitForLoads(id, ++loads));
+    ASSERT_TRUE(SimBrowserControl::WaitForIdle(cefsim_test::kWaitMs));
+    std::vector<std::string> expected = {"OnLoadingStateChange"};
+    if (c.status >= 0)
+      expected.push_back("OnRenderProcessTerminated");
+    EXPECT_EQ(expected, client_->Names({"OnLoadingStateChange", "OnRenderProcessTerminated",
+                                        "OnLoadEnd", "OnLoadError"}));
+    if (c.status >= 0) {
+      EXPECT_EQ(c.status, client_->EventsNamed("OnRenderProcessTerminated")[0].code);
+    }
+    EXPECT_FALSE(browser->IsLoading());
+  }
+  std::lock_guard<std::mutex> lock(mutex);
+  paused.clear();
 }
 
 }  // namespace

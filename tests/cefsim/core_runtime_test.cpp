@@ -15,6 +15,9 @@
 
 #include "SimRuntimeControl.h"
 #include "include/cef_app.h"
+#include "include/cef_browser.h"
+#include "include/cef_client.h"
+#include "include/cef_scheme.h"
 #include "include/cef_cookie.h"
 #include "include/cef_runnable.h"
 #include "include/cef_task.h"
@@ -299,12 +302,65 @@ TEST(CoreRuntime, RefusesWhatItDoesNotSupport) {
   EXPECT_EQ(0, cefsim::SimRuntimeControl::InitializeCount());
 }
 
-TEST(CoreRuntime, ShutdownWithoutStartDoesNothing) {
+// Without a context these calls reach CEF's NOTREACHED: a release libcef
+// ignores them, so cefsim does too, but it logs and counts each one.
+TEST(CoreRuntime, CallsWithoutAContextAreIgnoredLoggedAndCounted) {
+  testing::internal::CaptureStderr();
   CefShutdown();
-  CefShutdown();
+  CefWindowInfo info;
+  CefBrowserSettings settings;
+  EXPECT_FALSE(CefBrowserHost::CreateBrowser(info, NULL, "http://a.test/", settings, NULL));
+  EXPECT_FALSE(CefBrowserHost::CreateBrowserSync(info, NULL, "http://a.test/", settings, NULL));
+  EXPECT_FALSE(CefRegisterSchemeHandlerFactory("hov", "", NULL));
+  EXPECT_FALSE(CefCookieManager::GetGlobalManager(NULL));
+  CefDoMessageLoopWork();
+  ASSERT_TRUE(Start(new RecordingApp()));
+  cefsim_test::StopCef();
+  CefShutdown();  // after a shutdown there is no context either
+  const std::string log = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ((std::vector<std::string>{"CefShutdown", "CefBrowserHost::CreateBrowser",
+                                      "CefBrowserHost::CreateBrowserSync",
+                                      "CefRegisterSchemeHandlerFactory",
+                                      "CefCookieManager::GetGlobalManager",
+                                      "CefDoMessageLoopWork", "CefShutdown"}),
+            cefsim::SimRuntimeControl::CallsWithoutContext());
+  EXPECT_NE(std::string::npos,
+            log.find("CefBrowserHost::CreateBrowser called without a valid CEF context"))
+      << log;
   EXPECT_EQ(2, cefsim::SimRuntimeControl::IgnoredShutdownCount());
-  EXPECT_EQ(0, cefsim::SimRuntimeControl::ShutdownCount());
+  EXPECT_EQ(1, cefsim::SimRuntimeControl::ShutdownCount());
   EXPECT_FALSE(cefsim::SimRuntimeControl::IsInitialized());
+}
+
+// Records the child processes CEF announces, with the thread it asks on.
+class LaunchApp : public CefApp, public CefBrowserProcessHandler {
+ public:
+  CefRefPtr<CefBrowserProcessHandler> GetBrowserProcessHandler() override { return this; }
+  void OnBeforeChildProcessLaunch(CefRefPtr<CefCommandLine> command_line) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    launches.push_back(command_line->GetSwitchValue("type").ToString() +
+                       (CefCurrentlyOn(TID_IO) ? "@io" : "@other"));
+    launched.Set();
+  }
+  std::mutex mutex;
+  std::vector<std::string> launches;
+  Signal launched;
+  IMPLEMENT_REFCOUNTING(LaunchApp);
+};
+
+// Before it launches a child process CEF asks the application: on the IO
+// thread for the GPU process it starts with the browser process.
+TEST(CoreRuntime, GpuProcessLaunchIsAnnouncedOnIoAtStart) {
+  CefRefPtr<LaunchApp> app = new LaunchApp();
+  ASSERT_TRUE(Start(app.get()));
+  ASSERT_TRUE(app->launched.Wait());
+  ASSERT_TRUE(cefsim::SimRuntimeControl::WaitForIdle());
+  {
+    std::lock_guard<std::mutex> lock(app->mutex);
+    EXPECT_EQ((std::vector<std::string>{"gpu-process@io"}), app->launches);
+  }
+  cefsim_test::StopCef();
 }
 
 TEST(CoreRuntime, ShutdownRunsHooksInOrderOnTheirThreads) {

@@ -239,6 +239,29 @@ TEST_F(RouterFrameTest, SubFrameNavigationCancelsOnlyItsQueries) {
   EXPECT_TRUE(child_query->answers().empty()) << "a released context gets no callback";
 }
 
+// A fragment change or pushState keeps the document and its script context:
+// no OnBeforeBrowse, no context release, so nothing cancels the query.
+TEST_F(RouterTest, SameDocumentNavigationsKeepQueriesPending) {
+  auto query = KeptQuery();
+  CefRefPtr<CefMessageRouterBrowserSide::Callback> cb =
+      handler_.CallbackFor(handler_.queries[0].query_id);
+  ASSERT_TRUE(cb);
+  int changes = client_->Count("OnAddressChange");
+  ASSERT_TRUE(cefsim::SimBrowserControl::ChangeFragment(id_, "section"));
+  ASSERT_TRUE(client_->WaitForCount("OnAddressChange", ++changes));
+  ASSERT_TRUE(cefsim::SimBrowserControl::PushState(id_, "/state/1"));
+  ASSERT_TRUE(client_->WaitForCount("OnAddressChange", ++changes));
+  browser_->GetMainFrame()->LoadURL("http://example.test/state/1#again");
+  ASSERT_TRUE(client_->WaitForCount("OnAddressChange", ++changes));
+  EXPECT_EQ("http://example.test/state/1#again", browser_->GetMainFrame()->GetURL().ToString());
+  ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(kTimeoutMs));
+  EXPECT_TRUE(handler_.canceled.empty());
+  EXPECT_EQ(1, SimQueryControl::PendingCount(id_));
+  cb->Success("still there");
+  ASSERT_TRUE(query->WaitForAnswers(1));
+  EXPECT_EQ("still there", query->answers()[0].response);
+}
+
 // Every way a pending query ends without an answer.
 enum class Cause { kPageCancel, kMainFrameNavigation, kClose, kRenderProcessEnd, kCancelPending, kRemoveHandler };
 

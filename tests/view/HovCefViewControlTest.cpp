@@ -3,6 +3,7 @@
 #include "ViewFixture.h"
 
 #include "LoggerCapture.h"
+#include "SimBrowserControl.h"
 
 using namespace hovtest;
 
@@ -65,8 +66,13 @@ TEST_F(ControlTest, NonAsciiUrlsRoundTripThroughNavigateAndCurrentUrl)
     ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
     const QString url = QString::fromUtf8("http://example.test/\xc3\xbc\x62\xc3\xa9r/\xe6\x97\xa5\xe6\x9c\xac?q=\xf0\x9f\x98\x80");
     view->navigateToUrl(url);
-    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == url; }));
-    EXPECT_EQ(QString::fromStdString(mainBrowser()->GetMainFrame()->GetURL().ToString()), url);
+    // Real CEF reports the canonical URL, with the path's and the query's
+    // non-ASCII characters escaped as UTF-8: the escapes are exactly those of
+    // the characters given, so nothing was lost on the way in, and
+    // getCurrentUrl returns CEF's text unchanged.
+    const QString reported = "http://example.test/%C3%BCb%C3%A9r/%E6%97%A5%E6%9C%AC?q=%F0%9F%98%80";
+    ASSERT_TRUE(waitUntil([&] { return view->getCurrentUrl() == reported; }));
+    EXPECT_EQ(QString::fromStdString(mainBrowser()->GetMainFrame()->GetURL().ToString()), reported);
 }
 
 TEST_F(ControlTest, BrowserGoBackWithoutHistoryStillAsksAndHistoryMovesWork)
@@ -98,9 +104,9 @@ TEST_F(ControlTest, CloseAllBrowsersReturnsBeforeAnyBrowserClosed)
         // Still the main browser: the close waits for CEF's UI thread.
         EXPECT_NE(mainBrowser().get(), nullptr);
         EXPECT_EQ(view->getCurrentUrl(), "http://close.test/");
-        EXPECT_EQ(client->GetLiveBrowserCount(), 1);
+        EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 1);
     }
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
     EXPECT_EQ(mainBrowser().get(), nullptr);
     EXPECT_FALSE(view->browserIsLoading());
     EXPECT_TRUE(view->getCurrentUrl().isEmpty());

@@ -55,6 +55,60 @@ TEST_F(ViewTest, OnlyTheMainFrameEndsThePageButAnyFrameErrorDoes)
     EXPECT_EQ(view->calls("onLoadError")[0].args[0].toInt(), int(ERR_CONNECTION_REFUSED));
 }
 
+// A failed main page ends once, as failed. Real CEF ends a failed load too:
+// a failure before the commit (other than -3) with Chromium's error page
+// (OnLoadStart, OnLoadEnd with status 0), a failure of the committed page
+// with OnLoadEnd carrying the error code; that end is no second, successful
+// end for the host. An aborted load (-3) is no error and never commits.
+TEST_F(ViewTest, AFailedMainPageEndsOnceAsFailed)
+{
+    cefsim::SimPage refused;
+    refused.load_error = ERR_CONNECTION_REFUSED;
+    cefsim::SimPageModel::Set("http://refused.test/", refused);
+    cefsim::SimPage reset;
+    reset.load_error = ERR_CONNECTION_RESET;
+    reset.error_after_commit = true;
+    cefsim::SimPageModel::Set("http://reset.test/", reset);
+    cefsim::SimPage aborted;
+    aborted.load_error = ERR_ABORTED;
+    cefsim::SimPageModel::Set("http://aborted.test/", aborted);
+    struct Case {
+        const char* url;
+        int error;              // 0: none reported
+        const char* failedUrl;  // as CEF reports it: canonical
+        std::vector<bool> ends; // onMainPageLoadEnd's loadSucess, in order
+    };
+    const Case cases[] = {
+        {"http://loaded.test/", 0, "", {true}},
+        {"HTTP://Refused.Test", ERR_CONNECTION_REFUSED, "http://refused.test/", {false}},
+        {"http://reset.test/", ERR_CONNECTION_RESET, "http://reset.test/", {false}},
+        {"http://aborted.test/", 0, "", {}},
+        {"http://loaded-again.test/", 0, "", {true}},
+    };
+    RecordingView* view = addView("http://first.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const int id = mainBrowser()->GetIdentifier();
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
+    int loads = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        view->clearCalls();
+        view->navigateToUrl(c.url);
+        ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, ++loads, 10000));
+        std::vector<bool> ends;
+        for (const HookCall& call : view->calls("onMainPageLoadEnd"))
+            ends.push_back(call.args[0].toBool());
+        EXPECT_EQ(ends, c.ends);
+        const std::vector<HookCall> errors = view->calls("onLoadError");
+        ASSERT_EQ(errors.size(), c.error ? 1u : 0u);
+        if (c.error) {
+            EXPECT_EQ(errors[0].args[0].toInt(), c.error);
+            EXPECT_EQ(errors[0].args[2].toString(), QString(c.failedUrl));
+            EXPECT_EQ(view->count("onLoadEnd"), 0);
+        }
+    }
+}
+
 class UnregisteredHostTest : public ViewTest {
 protected:
     void SetUp() override
@@ -100,19 +154,14 @@ TEST_F(ViewTest, WithNoOverrideAQueryIsDroppedUnansweredAndStaysPendingUntilCanc
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
     EXPECT_TRUE(query->answers().empty());
+    // Pending in the page; that the query handler holds an unanswered query
+    // until its cancel is checked with the query values in JsMsgHandlerTest.
     EXPECT_EQ(cefsim::SimQueryControl::PendingCount(id), 1);
-    CefRefPtr<HovCefViewHandler> client = sharedClient();
-    size_t held = 0;
-    ASSERT_TRUE(cefsim::SimRuntimeControl::RunOnUi([&] { held = client->GetJsMsgHandler()->PendingQueryCount(); }));
-    EXPECT_EQ(held, 1u);
 
     ASSERT_TRUE(cefsim::SimQueryControl::Cancel(query));
     ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
     EXPECT_EQ(cefsim::SimQueryControl::PendingCount(id), 0);
-    ASSERT_TRUE(cefsim::SimRuntimeControl::RunOnUi([&] { held = client->GetJsMsgHandler()->PendingQueryCount(); }));
-    EXPECT_EQ(held, 0u);
     EXPECT_TRUE(query->answers().empty());
-    client = nullptr;
     delete view;
 }
 
