@@ -3,6 +3,7 @@
 // linksOpenExternally that the URL helper service refuses leave the browser.
 #include "HovCefViewHandler.h"
 
+#include "HovCefText.h"
 #include "HovCefViewGuard.h"
 #include "HovCefViewSlotCall.h"
 #include "MakerServices.h"
@@ -40,7 +41,7 @@ bool HovCefViewHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
     lastNavigationWasRedirect = is_redirect;
 
     const CefString requestUrl = request->GetURL();
-    const std::string url = requestUrl.ToString();
+    const std::string url = HovCefText::toUtf8Url(requestUrl);
     const std::shared_ptr<HovUtils::IUrlHelper> helper = GetUrlHelper();
     // The router hears only of navigations that proceed: a cancelled one
     // leaves the page, and its pending queries, where they are.

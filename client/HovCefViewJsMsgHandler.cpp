@@ -1,5 +1,6 @@
 #include "HovCefViewJsMsgHandler.h"
 
+#include "HovCefText.h"
 #include "HovCefViewGuard.h"
 #include "HovCefViewSlotCall.h"
 #include "HovQueryRequest.h"
@@ -46,8 +47,11 @@ bool HovCefViewJsMsgHandler::OnQuery(CefRefPtr<CefBrowser> /*browser*/,
     if (view.isNull() || (guard && !guard->alive()))
         return false;
 
-    qRegisterMetaType<HovQueryRequest>("HovQueryRequest");
-    const QString text = QString::fromStdString(request.ToString());
+    // Registering again would change nothing but take Qt's registry lock on
+    // every query.
+    static const int requestType = qRegisterMetaType<HovQueryRequest>("HovQueryRequest");
+    Q_UNUSED(requestType);
+    const QString text = HovCefText::fromCef(request);
     auto state = std::make_shared<HovQueryRequestState>(
         text, callback, [this, query_id] { RemovePendingQuery(query_id); });
     {

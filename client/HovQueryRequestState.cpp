@@ -1,5 +1,7 @@
 #include "HovQueryRequestState.h"
 
+#include "HovCefText.h"
+
 #include <utility>
 
 HovQueryRequestState::HovQueryRequestState(
@@ -46,7 +48,7 @@ void HovQueryRequestState::success(const QString& response)
         std::lock_guard<std::mutex> lock(mutex);
         answered.swap(callback);
         if (answered)
-            answered->Success(CefString(response.toStdString()));
+            answered->Success(HovCefText::toCef(response));
         if (onComplete) {
             onComplete();
             onComplete = nullptr;
@@ -61,7 +63,7 @@ void HovQueryRequestState::failure(int errorCode, const QString& errorMessage)
         std::lock_guard<std::mutex> lock(mutex);
         answered.swap(callback);
         if (answered)
-            answered->Failure(errorCode, CefString(errorMessage.toStdString()));
+            answered->Failure(errorCode, HovCefText::toCef(errorMessage));
         if (onComplete) {
             onComplete();
             onComplete = nullptr;

@@ -4,6 +4,7 @@
 #define CEFSIM_SRC_BROWSERREGISTRY_H_
 
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,10 @@ class BrowserImpl;
 
 // Observations of one browser; guarded by the registry's mutex.
 struct BrowserRecord {
+  // A long-lived browser receives a message per query and per page event:
+  // only the latest ones are kept, so that the record stays bounded.
+  static const size_t kRendererMessagesKept = 256;
+
   int browser_id = 0;
   uint32_t window = 0;
   bool closing = false;  // OnBeforeClose has been called
@@ -33,7 +38,8 @@ struct BrowserRecord {
   int calls_after_close = 0;
   std::vector<std::string> calls_after_close_names;
   std::vector<SimScriptRecord> scripts;
-  std::vector<CefRefPtr<CefProcessMessage>> renderer_messages;
+  // The latest kRendererMessagesKept messages its renderers received.
+  std::deque<CefRefPtr<CefProcessMessage>> renderer_messages;
   std::vector<SimPopupRecord> popups;
   std::vector<SimContextMenuRecord> menus;
   std::vector<SimDragRecord> drags;

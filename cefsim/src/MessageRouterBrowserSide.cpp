@@ -187,6 +187,9 @@ void MessageRouterBrowserSide::CancelMatching(int browser_id,
                                               const QueryFilter& filter,
                                               bool notify_renderer) {
   CEF_REQUIRE_UI_THREAD();
+  // Every main-frame navigation asks; mostly nothing is pending.
+  if (queries_.empty())
+    return;
   // Collect first: a handler's OnQueryCanceled may call back into the router.
   std::vector<std::pair<int64, QueryInfo>> canceled;
   for (auto b = queries_.begin(); b != queries_.end();) {

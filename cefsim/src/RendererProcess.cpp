@@ -288,8 +288,13 @@ void RendererProcess::DeliverMessage(CefRefPtr<CefProcessMessage> message) {
   const int browser_id = browser_id_;
   PostTask([this, message, browser_id]() {
     CefRefPtr<CefProcessMessage> record = message->Copy();
-    BrowserRegistry::Get().Update(browser_id, [record](BrowserRecord& r) {
-      r.renderer_messages.push_back(record);
+    CefRefPtr<CefProcessMessage> oldest;  // released after the registry's lock
+    BrowserRegistry::Get().Update(browser_id, [&record, &oldest](BrowserRecord& r) {
+      r.renderer_messages.push_back(std::move(record));
+      if (r.renderer_messages.size() > BrowserRecord::kRendererMessagesKept) {
+        oldest = std::move(r.renderer_messages.front());
+        r.renderer_messages.pop_front();
+      }
     });
     for (CefRefPtr<CefRenderProcessHandler> handler : Handlers())
       handler->OnProcessMessageReceived(browser_.get(), PID_BROWSER, message);

@@ -205,7 +205,8 @@ class CEFSIM_EXPORT SimBrowserControl {
 
   // --- Observations ---------------------------------------------------------
   static std::vector<SimScriptRecord> ScriptsRun(int browser_id);
-  // Copies of the process messages the browser's renderers received, in order.
+  // Copies of the process messages the browser's renderers received, in order:
+  // the latest 256 of them.
   static std::vector<CefRefPtr<CefProcessMessage>> RendererReceivedMessages(int browser_id);
   // Forgets those copies (they count as live CEF objects while kept).
   static void ForgetRendererReceivedMessages();

@@ -146,6 +146,28 @@ TEST_F(BrowserMessageTest, SendCopiesTheMessage) {
   EXPECT_TRUE(Log().all_on_renderer);
 }
 
+// A long-lived browser receives a message per query and per page event: only
+// the latest 256 are kept for observation, in order.
+TEST_F(BrowserMessageTest, ReceivedMessagesRecordKeepsTheLatest) {
+  const int id = CreateBrowser("http://soak.test/");
+  ASSERT_TRUE(WaitForLoads(id, 1));
+  CefRefPtr<CefBrowser> browser = SimBrowserControl::GetBrowser(id);
+  const int sent = 300;
+  for (int i = 0; i < sent; ++i) {
+    CefRefPtr<CefProcessMessage> message = CefProcessMessage::Create("Soak");
+    message->GetArgumentList()->SetInt(0, i);
+    ASSERT_TRUE(browser->SendProcessMessage(PID_RENDERER, message));
+  }
+  ASSERT_TRUE(WaitUntil([&]() {
+    std::lock_guard<std::mutex> lock(Log().mutex);
+    return Log().names.size() == static_cast<size_t>(sent);
+  }));
+  const auto kept = SimBrowserControl::RendererReceivedMessages(id);
+  ASSERT_EQ(256u, kept.size());
+  for (size_t i = 0; i < kept.size(); ++i)
+    EXPECT_EQ(static_cast<int>(sent - kept.size() + i), kept[i]->GetArgumentList()->GetInt(0));
+}
+
 TEST_F(BrowserMessageTest, PageMessageReachesClientOnUiReadOnly) {
   CefRefPtr<CefProcessMessage> kept;
   std::mutex mutex;

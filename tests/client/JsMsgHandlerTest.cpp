@@ -96,6 +96,35 @@ TEST_F(JsMsgHandlerTest, TwoQueriesInFlightAnsweredInReverseOrder)
     EXPECT_EQ(second->answers(), 1);
 }
 
+// The page's text reaches the slot as it was, whatever its characters; a
+// leading byte order mark is not part of it (as QString::fromUtf8 reads it).
+TEST_F(JsMsgHandlerTest, RequestTextArrivesUnchanged)
+{
+    struct Case {
+        const char* utf8;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"plain", QStringLiteral("plain")},
+        {"r\xC3\xA9ponse \xE2\x9C\x93", QString::fromUtf8("r\xC3\xA9ponse \xE2\x9C\x93")},
+        {"\xF0\x9F\x98\x80 pair", QString::fromUtf8("\xF0\x9F\x98\x80 pair")},
+        {"\xEF\xBB\xBF" "bom", QStringLiteral("bom")},
+        {"", QString()},
+    };
+    int64 id = 10;
+    for (const Case& c : cases) {
+        receiver.received.clear();
+        auto callback = query(++id, c.utf8);
+        ASSERT_TRUE(hovtest::waitUntil([&] { return receiver.received.size() == 1; }));
+        const QString text = receiver.received[0].request();
+        EXPECT_EQ(text, c.expected) << c.utf8;
+        // An empty text is an empty string, not a null one.
+        EXPECT_FALSE(text.isNull()) << c.utf8;
+        receiver.received[0].responseSuccess(text);
+        EXPECT_EQ(callback->log(), std::vector<std::string>{"success:" + c.expected.toStdString()}) << c.utf8;
+    }
+}
+
 TEST_F(JsMsgHandlerTest, CancelBeforeTheSlotRunsLeavesAnEmptyRequest)
 {
     auto callback = query(5, "text");

@@ -82,6 +82,7 @@ TEST_F(QueryRequestTest, AnswersReachTheCallbackUnchanged)
         {true, 0, QString::fromUtf8("r\xC3\xA9ponse \xE2\x9C\x93")},
         {true, 0, QString()}, // an empty success is a success
         {false, -7, QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC")},
+        {true, 0, QString::fromUtf8("\xF0\x9F\x98\x80 pair")}, // beyond the BMP: a surrogate pair
         {false, 2147483647, QString()},
     };
     for (const Case& c : cases) {
