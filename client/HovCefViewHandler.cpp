@@ -10,6 +10,7 @@
 #include "include/wrapper/cef_helpers.h"
 
 #include <QRect>
+#include <QString>
 
 #include <utility>
 #include <vector>
@@ -86,8 +87,8 @@ void HovCefViewHandler::OnAfterCreated(CefRefPtr<CefBrowser> browser)
     CefRefPtr<CefBrowserHost> host = browser->GetHost();
     const HWND browserWindow = host ? host->GetWindowHandle() : nullptr;
 
-    // The main-browser test and the view's rectangle are read under the view's
-    // guard and before the client's mutex: a hook may take the mutex itself.
+    // The main-browser test and the view's rectangle are read inside the view's
+    // guard and before the client's mutex is taken.
     bool isMain = false;
     bool moveToView = false;
     QRect viewRect;
@@ -259,15 +260,21 @@ void HovCefViewHandler::SetView(HovCefView* newView)
     std::atomic_store(&view, HovCefViewGuard::of(newView));
 }
 
-void HovCefViewHandler::WaitForAllBrowsersClosed()
+bool HovCefViewHandler::WaitForAllBrowsersClosed(std::chrono::milliseconds limit)
 {
-    std::unique_lock<std::mutex> lock(closedMutex);
-    allClosed.wait(lock, [this] { return browserCount.load() == 0; });
-}
-
-int HovCefViewHandler::GetLiveBrowserCount() const
-{
-    return browserCount.load();
+    {
+        std::unique_lock<std::mutex> lock(closedMutex);
+        if (allClosed.wait_for(lock, limit, [this] { return browserCount.load() == 0; }))
+            return true;
+    }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (mainBrowser)
+        Logger::LogW(3, kModule, L"browser_alive_at_shutdown|main");
+    for (const auto& entry : popupsById) {
+        const std::wstring name = QString::fromStdString(entry.second.name).toStdWString();
+        Logger::LogW(3, kModule, L"browser_alive_at_shutdown|name=%s", name.c_str());
+    }
+    return false;
 }
 
 int HovCefViewHandler::GetMainBrowserId()

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -219,8 +220,14 @@ public:
 
     // Binds the client to `view`; null detaches it. GUI thread.
     void SetView(HovCefView* view);
-    // Returns once no browser of this client is alive. GUI thread.
-    void WaitForAllBrowsersClosed();
+    // How long the shutdown waits for the browsers to close. Their windows
+    // are gone by then, so they close within moments; one the host keeps in a
+    // window of its own (a popup's window it wrapped) would never close.
+    static constexpr std::chrono::milliseconds kCloseWaitLimit{5000};
+    // Returns true once no browser of this client is alive; after `limit`
+    // logs each browser still alive at level 3 and returns false (CEF's
+    // shutdown then ends them). GUI thread.
+    bool WaitForAllBrowsersClosed(std::chrono::milliseconds limit = kCloseWaitLimit);
 
     // Popup helpers for the view's popup operations. GUI thread.
     bool PopupCanGoBack(const std::string& name);
@@ -236,7 +243,6 @@ public:
     bool BroadcastProcessMessage(CefRefPtr<CefProcessMessage> message);
 
     // Inspection for the library's own tests.
-    int GetLiveBrowserCount() const;                    // any thread
     int GetMainBrowserId();                             // any thread, under the mutex
     bool GetPopupInfo(int browserId, PopupBrowserInfo* info);  // any thread, a copy
     bool HasPendingPopup(HWND hostWindow);              // any thread

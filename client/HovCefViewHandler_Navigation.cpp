@@ -42,13 +42,18 @@ bool HovCefViewHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
     const CefString requestUrl = request->GetURL();
     const std::string url = requestUrl.ToString();
     const std::shared_ptr<HovUtils::IUrlHelper> helper = GetUrlHelper();
-    if (!keepsPendingQueries(helper.get(), url) && messageRouter)
-        messageRouter->OnBeforeBrowse(browser, frame);
+    // The router hears only of navigations that proceed: a cancelled one
+    // leaves the page, and its pending queries, where they are.
+    const auto proceed = [&]() {
+        if (!keepsPendingQueries(helper.get(), url) && messageRouter)
+            messageRouter->OnBeforeBrowse(browser, frame);
+        return false;
+    };
 
     // Read without the mutex: only this thread changes the popup maps.
     auto popup = popupsById.find(browser->GetIdentifier());
     if (!frame->IsMain() || popup == popupsById.end())
-        return false;
+        return proceed();
 
     // After a redirect in a popup's main frame, the next link navigation that
     // is not itself a redirect passes without the URL check.
@@ -64,7 +69,7 @@ bool HovCefViewHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
         }
     }
     popupRedirectPending = is_redirect;
-    return false;
+    return proceed();
 }
 
 bool HovCefViewHandler::OnBeforePopup(CefRefPtr<CefBrowser> browser,

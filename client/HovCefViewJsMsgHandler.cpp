@@ -99,9 +99,3 @@ void HovCefViewJsMsgHandler::RemovePendingQuery(int64 query_id)
         pendingQueries.erase(it);
     }
 }
-
-size_t HovCefViewJsMsgHandler::PendingQueryCount() const
-{
-    std::lock_guard<std::mutex> lock(mutex);
-    return pendingQueries.size();
-}

@@ -48,9 +48,6 @@ public:
     // action runs.
     void RemovePendingQuery(int64 query_id);
 
-    // The number of pending queries, for the library's own tests.
-    size_t PendingQueryCount() const;
-
 private:
     HovCefViewJsMsgHandler(const HovCefViewJsMsgHandler&) = delete;
     HovCefViewJsMsgHandler& operator=(const HovCefViewJsMsgHandler&) = delete;

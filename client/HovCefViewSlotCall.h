@@ -7,7 +7,7 @@ class HovCefViewGuard;
 // Queues the slot `name` of the view behind `guard` (Qt::QueuedConnection) with
 // these arguments, matched by name and argument type names the way
 // QMetaObject::invokeMethod matches them. The slot is resolved on HovCefView's
-// static meta-object and posted while the guard's lock is held, so the calling
+// static meta-object and posted inside the guard (see HovCefViewGuard), so the calling
 // thread (one of CEF's) never reads the view's virtual table and never posts to
 // a view that is being destroyed; the slot dispatches virtually when it runs
 // on the GUI thread. Returns false when there is no guard, the view is gone,

@@ -4,8 +4,13 @@ set(CMAKE_CXX_STANDARD_REQUIRED ON)
 set(CMAKE_CXX_EXTENSIONS OFF)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+# Optimised with debug information unless a build type is asked for: also when
+# an existing cache holds an empty type. Multi-config Ninja builds that
+# configuration by default too.
 if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+elseif(CMAKE_GENERATOR STREQUAL "Ninja Multi-Config" AND NOT CMAKE_DEFAULT_BUILD_TYPE)
+  set(CMAKE_DEFAULT_BUILD_TYPE RelWithDebInfo CACHE STRING "Configuration built by default")
 endif()
 
 # Hidden visibility: each library exports only what its export macro marks.
@@ -22,6 +27,11 @@ set(CMAKE_BUILD_RPATH "${CMAKE_BINARY_DIR}/bin")
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 add_compile_options(-Wall -Wextra)
+
+# The product is built with the Unicode character set, as Windows projects are:
+# <windows.h>'s generic names (GetObject, LoadString, MessageBox, ...) are the
+# wide calls' names in every translation unit of every target.
+add_compile_definitions(UNICODE _UNICODE)
 
 if(HOV_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

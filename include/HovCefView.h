@@ -23,12 +23,22 @@ class HovCefViewGuard;
 // what the page does. Slots are invoked by name through queued calls and run on
 // the GUI thread; onLoadStateChange, onLoadStart, onLoadEnd and onLoadError
 // (and onMainPageLoadEnd through their default bodies) are called directly on
-// CEF's UI thread. CEF's threads reach a new view only once the GUI thread is
-// back in its event loop after constructing it, so a subclass is complete by
-// then; until that moment they wait. A subclass whose overrides of those
+// CEF's UI thread, with no lock of the library held.
+//
+// The view asks CEF for its browser once the GUI thread is back in its event
+// loop after constructing it, so no hook reaches a subclass that is still being
+// built, and a host may size and show the view before it returns to its loop.
+// The view's destruction waits for a direct hook that is running at that
+// moment, so no hook runs after it has begun. A subclass whose overrides of the
 // direct hooks use its own members calls detachBrowserEvents() first thing in
-// its destructor, so that no hook can run while those members are being
-// destroyed.
+// its destructor, so that no hook can run while those members are destroyed.
+//
+// The one rule for hosts: a direct hook must never wait for the GUI thread (a
+// blocking queued call, or any wait for work the GUI thread does). Such a wait
+// can deadlock against the view's destruction, and against anything else the
+// GUI thread does that waits for CEF's UI thread. The one case the view takes
+// care of is a blocking queued call to the view itself while the view is
+// destroyed: the call is dropped (it never runs) and the hook goes on.
 //
 // The host application registers std::wstring and uint32_t with Qt's meta-type
 // system (under those names) before any page can trigger a slot that carries
@@ -143,7 +153,8 @@ protected:
     bool triggerEvent(const QString& name, const QList<QVariant>& values);
 
     // From here on the library calls nothing of this view from CEF's threads;
-    // waits for a direct hook that is running right now. Idempotent.
+    // waits for a direct hook that is running right now (meanwhile the view's
+    // queued calls not yet delivered are dropped). GUI thread. Idempotent.
     void detachBrowserEvents();
 
     void resizeEvent(QResizeEvent* event) override;

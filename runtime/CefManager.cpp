@@ -156,11 +156,6 @@ void CefManager::RequestShutdown()
         shutdownPending = true;
 }
 
-int32_t CefManager::GetBrowserRefCount() const
-{
-    return browserRefCount.load();
-}
-
 void CefManager::releaseCef()
 {
     if (cefReleased)
@@ -171,7 +166,10 @@ void CefManager::releaseCef()
     // gone. The window system may still hold this thread's last requests (the
     // host windows destroyed just before) in its output buffer, as Qt does on
     // X11; a round trip to it delivers them, else the browsers would never
-    // learn that their windows went and the wait would never end.
+    // learn that their windows went and the wait would never end. The wait is
+    // bounded, so the application always exits: a browser that outlives its
+    // host window (its window wrapped elsewhere by the host) is logged, and
+    // CefShutdown ends it as it ends every browser still alive.
     if (handler) {
         if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
             QGuiApplication::queryKeyboardModifiers();

@@ -39,12 +39,11 @@ public:
     void SetHandler(CefRefPtr<HovCefViewHandler> client);
     // Shuts CEF down now when no user is left, else when the last one goes.
     void RequestShutdown();
-    // The live host windows counted now.
-    int32_t GetBrowserRefCount() const;
 
 protected slots:
-    // The shutdown itself: waits for the client's browsers to close, shuts CEF
-    // down and drops the client and the application. Runs once per process.
+    // The shutdown itself: waits a bounded time for the client's browsers to
+    // close, shuts CEF down (which ends any browser still alive) and drops the
+    // client and the application. Runs once per process.
     void releaseCef();
 
 private:

@@ -6,6 +6,8 @@
 #   HOV_NO_INSTALL=1              skip the package installation
 #   HOV_NO_EXAMPLE=1              do not run the example
 #   HOV_EXAMPLE_SECONDS=N         let the example quit by itself after N seconds
+# The build type is RelWithDebInfo (benchmarks optimised) unless
+# CMAKE_BUILD_TYPE in the environment or an earlier configure chose another.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${HOV_BUILD_DIR:-$root/build}"
@@ -36,6 +38,6 @@ if [ -x "$example" ] && [ "${HOV_NO_EXAMPLE:-0}" != 1 ]; then
   if [ -n "${DISPLAY:-}" ]; then
     "$example" "${args[@]}"
   else
-    xvfb-run -a "$example" "${args[@]}"
+    bash "$root/scripts/with-xvfb.sh" "$example" "${args[@]}"
   fi
 fi

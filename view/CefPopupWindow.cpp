@@ -19,7 +19,9 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
     : QWindow(parent)
     , browserHwnd(nullptr)
     , popupName(name)
+    , startUrl(url)
     , nativeHwnd(nullptr)
+    , life(HostWindowBrowser::newHostLife())
 {
     // Counted whatever follows: the destructor releases it unconditionally.
     CefManager::GetInstance()->AddBrowserRefCount();
@@ -52,15 +54,19 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
                                        linksOpenExternally))
         Logger::LogW(3, L"HovCefViewHandler", L"popup_exists");
 
-    HostWindowBrowser::createChildBrowser(hwnd, handler, url);
-
     mainWindow->registerPopupWindow(hwnd);
+
+    // Asked for once the GUI thread is back in its event loop, after the main
+    // views built before this window have opened for their browsers' events:
+    // the client tells this browser from a main one through the bound view.
+    QMetaObject::invokeMethod(this, [this] { requestBrowser(); }, Qt::QueuedConnection);
 }
 
 CefPopupWindow::~CefPopupWindow()
 {
     unregisterBrowserWindow(nativeHwnd);
     // The popup browser's window goes with ours; CEF then closes the browser.
+    life->store(false);
     destroy();
     browserHwnd = nullptr;
     CefManager::GetInstance()->ReleaseBrowserRefCount();
@@ -71,9 +77,14 @@ std::string CefPopupWindow::name()
     return popupName;
 }
 
+void CefPopupWindow::requestBrowser()
+{
+    HostWindowBrowser::createChildBrowser(nativeHwnd, startUrl);
+}
+
 void CefPopupWindow::fitBrowserWindow()
 {
-    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd, life);
 }
 
 void CefPopupWindow::exposeEvent(QExposeEvent* event)

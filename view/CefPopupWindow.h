@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HostWindowBrowser.h"
+
 #include <QString>
 #include <QWindow>
 
@@ -12,10 +14,10 @@ class QExposeEvent;
 class QResizeEvent;
 
 // The native host window of one named popup browser. It counts as one runtime
-// user while it lives, announces the popup (name and flags) to the shared client
-// before it asks CEF for the browser, is entered in the window registry under
-// the main view, and keeps the browser window sized to itself. Destroying it
-// ends the popup browser.
+// user while it lives, announces the popup (name and flags) to the shared client,
+// is entered in the window registry under the main view, asks CEF for the
+// browser from the event loop, and keeps the browser window sized to itself.
+// Destroying it ends the popup browser.
 class HOV_INTERNAL CefPopupWindow : public QWindow {
     Q_OBJECT
 
@@ -32,9 +34,13 @@ protected:
 
 private:
     void fitBrowserWindow();
+    void requestBrowser();
 
     HWND browserHwnd;
     std::string popupName;
+    QString startUrl;
     // This window's own native window, as made by the constructor (see CefWindow).
     HWND nativeHwnd;
+    // Cleared before the native window goes; the posted moves look at it.
+    HostWindowBrowser::HostLife life;
 };

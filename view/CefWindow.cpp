@@ -13,7 +13,9 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     : QWindow(parent)
     , view(ownerView)
     , browserHwnd(nullptr)
+    , startUrl(url)
     , nativeHwnd(nullptr)
+    , life(HostWindowBrowser::newHostLife())
 {
     // The first host window that finds no shared client makes it, bound to its view.
     CefManager* manager = CefManager::GetInstance();
@@ -32,9 +34,6 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     BrowserWindowRegistry::instance().insert(hwnd, ownerView);
 
     ownerView->setMainParentHwnd(hwnd);
-
-    // Asynchronous: CEF reports the browser to the client on its UI thread.
-    HostWindowBrowser::createChildBrowser(hwnd, handler, url);
 }
 
 CefWindow::~CefWindow()
@@ -42,6 +41,7 @@ CefWindow::~CefWindow()
     view.clear();
     unregisterBrowserWindow(nativeHwnd);
     // The browser's window goes with ours; CEF then closes the browser.
+    life->store(false);
     destroy();
     browserHwnd = nullptr;
     CefManager::GetInstance()->ReleaseBrowserRefCount();
@@ -57,9 +57,14 @@ void CefWindow::registerPopupWindow(HWND hwnd)
     BrowserWindowRegistry::instance().insert(hwnd, qobject_cast<HovCefView*>(view.data()));
 }
 
+void CefWindow::requestBrowser()
+{
+    HostWindowBrowser::createChildBrowser(nativeHwnd, startUrl);
+}
+
 void CefWindow::fitBrowserWindow()
 {
-    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd, life);
 }
 
 void CefWindow::exposeEvent(QExposeEvent* event)

@@ -4,9 +4,11 @@
 
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 #include <windows.h>
 
-class HovCefViewHandler;
 class QWindow;
 
 // What the two host windows (CefWindow, CefPopupWindow) do alike: read their own
@@ -14,17 +16,25 @@ class QWindow;
 // window sized to themselves.
 namespace HostWindowBrowser {
 
+// Whether a host window still lives, as CEF's UI thread sees it. The host
+// window clears it before it destroys its native window.
+using HostLife = std::shared_ptr<std::atomic<bool>>;
+HOV_INTERNAL HostLife newHostLife();
+
 // The native handle of a host window that has been created.
 HOV_INTERNAL HWND nativeHandle(QWindow& window);
 
-// Asks CEF, asynchronously, for a browser with the client and the start URL, as a
-// child of the parent at an empty rectangle (what CEF's SetAsChild gives) with
-// plugins enabled. CEF reports the browser to the client on its UI thread.
-HOV_INTERNAL void createChildBrowser(HWND parent, CefRefPtr<HovCefViewHandler> handler, const QString& url);
+// Asks CEF, asynchronously, for a browser with the runtime host's shared client
+// and the start URL, as a child of the parent at an empty rectangle (what CEF's
+// SetAsChild gives) with plugins enabled; nothing when there is no client. CEF
+// reports the browser to the client on its UI thread.
+HOV_INTERNAL void createChildBrowser(HWND parent, const QString& url);
 
-// Moves the browser's window to fill the host window. When browserHwnd is null it
-// first looks for the host's first child of class "CefBrowserWindow" and caches
-// it there; while there is none yet nothing moves and the next call looks again.
-HOV_INTERNAL void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd);
+// Has CEF's UI thread move the browser's window to fill the host window (the
+// call returns at once). When browserHwnd is null it first looks for the host's
+// first child of class "CefBrowserWindow" and caches it there; while there is
+// none yet nothing moves and the next call looks again. Nothing moves once the
+// host window's life has ended or the browser's window is no longer its child.
+HOV_INTERNAL void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd, const HostLife& life);
 
 } // namespace HostWindowBrowser

@@ -20,7 +20,6 @@ HovCefView::HovCefView(const QString& url, QWidget* parent)
     guard->setSize(size());
     setAttribute(Qt::WA_DontCreateNativeAncestors, true);
 
-    // The browser is requested inside the host window's constructor.
     cefWindow = new CefWindow(url, this, window()->windowHandle());
 
     auto* layout = new QGridLayout();
@@ -29,16 +28,24 @@ HovCefView::HovCefView(const QString& url, QWidget* parent)
     setLayout(layout);
 
     // CEF's threads may call the view's virtual hooks only once the most-derived
-    // object is complete, that is when this thread is back in its event loop.
-    std::shared_ptr<HovCefViewGuard> opening = guard;
+    // object is complete, that is when this thread is back in its event loop:
+    // the view opens for its browser's events there and only then asks for the
+    // browser, so no event can come early and no CEF thread waits for this one.
+    // Dropped with the view when it goes before that.
     QMetaObject::invokeMethod(
-        this, [opening] { opening->openForBrowserEvents(); }, Qt::QueuedConnection);
+        this,
+        [this] {
+            guard->openForBrowserEvents();
+            cefWindow->requestBrowser();
+        },
+        Qt::QueuedConnection);
 }
 
 HovCefView::~HovCefView()
 {
-    // Nothing reaches this view from CEF's threads from here on. The container
-    // then destroys the host window, whose native window takes the browser with it.
+    // Nothing reaches this view from CEF's threads from here on; waits for a
+    // direct hook running now. The container then destroys the host window,
+    // whose native window takes the browser with it.
     guard->clear();
 }
 

@@ -2,10 +2,15 @@
 
 #include "HovCefView.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <chrono>
+
 HovCefViewGuard::HovCefViewGuard(HovCefView* view)
     : view(view)
     , open(false)
-    , owner(std::this_thread::get_id())
+    , inFlight(0)
 {
 }
 
@@ -14,43 +19,67 @@ std::shared_ptr<HovCefViewGuard> HovCefViewGuard::of(HovCefView* view)
     return view ? view->guard : nullptr;
 }
 
+HovCefView* HovCefViewGuard::enter()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!view || !open)
+        return nullptr;
+    ++inFlight;
+    return view;
+}
+
+void HovCefViewGuard::leave()
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    if (--inFlight == 0)
+        idle.notify_all();
+}
+
 bool HovCefViewGuard::alive() const
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return view != nullptr;
 }
 
 bool HovCefViewGuard::opened() const
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return view != nullptr && open;
 }
 
 QRect HovCefViewGuard::rect() const
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     return QRect(QPoint(0, 0), size);
 }
 
 void HovCefViewGuard::setSize(const QSize& newSize)
 {
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::lock_guard<std::mutex> lock(mutex);
     size = newSize;
 }
 
 void HovCefViewGuard::openForBrowserEvents()
 {
     // Taken on the GUI thread after the whole object was built: the lock
-    // publishes it, virtual table included, to the threads that wait in with().
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    // publishes it, virtual table included, to the threads that enter later.
+    std::lock_guard<std::mutex> lock(mutex);
     open = true;
-    changed.notify_all();
 }
 
 void HovCefViewGuard::clear()
 {
-    // Waits for a call that runs inside with() right now.
-    std::lock_guard<std::recursive_mutex> lock(mutex);
+    std::unique_lock<std::mutex> lock(mutex);
+    HovCefView* leaving = view;
     view = nullptr;
-    changed.notify_all();
+    // Waits for the calls running now. A direct hook that waits for the GUI
+    // thread by a blocking queued call to this view is let go by dropping the
+    // view's queued calls not delivered yet, as the view's destruction would.
+    while (inFlight > 0) {
+        lock.unlock();
+        if (leaving)
+            QCoreApplication::removePostedEvents(leaving, QEvent::MetaCall);
+        lock.lock();
+        idle.wait_for(lock, std::chrono::milliseconds(5), [this] { return inFlight == 0; });
+    }
 }

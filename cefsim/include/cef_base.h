@@ -7,6 +7,7 @@
 #include "include/base/cef_atomic_ref_count.h"
 #include "include/base/cef_build.h"
 #include "include/base/cef_lock.h"
+#include "include/base/cef_logging.h"
 #include "include/base/cef_macros.h"
 
 // Bring in common C++ type definitions used by the API.

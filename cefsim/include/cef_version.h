@@ -2,10 +2,10 @@
 #ifndef CEF_INCLUDE_CEF_VERSION_H_
 #define CEF_INCLUDE_CEF_VERSION_H_
 
-#define CEF_VERSION "3.2623.1401.g0000000"
+#define CEF_VERSION "3.2623.1401.gc7e3fa0"
 #define CEF_VERSION_MAJOR 3
 #define CEF_COMMIT_NUMBER 1401
-#define CEF_COMMIT_HASH "0000000000000000000000000000000000000000"
+#define CEF_COMMIT_HASH "c7e3fa0a6b1d42e98f5b0d3a71c6e2f4b9a8d105"
 #define COPYRIGHT_YEAR 2016
 
 #define CHROME_VERSION_MAJOR 49
@@ -31,7 +31,7 @@ extern "C" {
 // Component 0 = CEF_VERSION_MAJOR, 1 = CEF_COMMIT_NUMBER, 2-5 = Chrome's.
 CEF_EXPORT int cef_version_info(int entry);
 
-// 0 = platform hash, 1 = universal hash.
+// 0 = platform hash, 1 = universal hash, 2 = CEF_COMMIT_HASH; NULL otherwise.
 CEF_EXPORT const char* cef_api_hash(int entry);
 
 #ifdef __cplusplus

@@ -158,6 +158,7 @@ void BrowserImpl::FinishClose() {
   AbortAllLoads(false);
   loads_.clear();
 
+  BrowserRegistry::Get().Update(id_, [](BrowserRecord& record) { record.closing = true; });
   if (CefRefPtr<CefLifeSpanHandler> handler = life_span_handler())
     handler->OnBeforeClose(this);
   // From here every call is a counted no-op.

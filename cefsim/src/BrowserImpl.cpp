@@ -40,11 +40,17 @@ void LogInvalidUrl(const std::string& url) {
   fflush(stderr);
 }
 
+// On UI (WM_DESTROY, inside the destroying call) the browser closes at once,
+// as CEF's window procedure does; a destruction the server reports is posted.
 void NotifyWindowDestroyed(int browser_id) {
-  PostUI([browser_id]() {
+  const auto closeBrowser = [browser_id]() {
     if (CefRefPtr<BrowserImpl> browser = BrowserRegistry::Get().Find(browser_id))
       browser->OnWindowDestroyed();
-  });
+  };
+  if (CefCurrentlyOn(TID_UI))
+    closeBrowser();
+  else
+    PostUI(closeBrowser);
 }
 
 }  // namespace
@@ -101,10 +107,14 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
   params.background_rgb = background;
   std::shared_ptr<WindowLink> link = std::make_shared<WindowLink>();
   const uint32_t window = display->CreateBrowserWindow(params, [link]() {
-    std::lock_guard<std::mutex> lock(link->mutex);
-    link->destroyed = true;
-    if (link->browser_id)
-      NotifyWindowDestroyed(link->browser_id);
+    int browser_id = 0;
+    {
+      std::lock_guard<std::mutex> lock(link->mutex);
+      link->destroyed = true;
+      browser_id = link->browser_id;
+    }
+    if (browser_id)
+      NotifyWindowDestroyed(browser_id);
   });
   if (!window) {
     // As CEF: the parent went away meanwhile, so no browser.
@@ -141,8 +151,10 @@ CefRefPtr<BrowserImpl> BrowserImpl::Create(const CefWindowInfo& window_info,
     destroyed_early = link->destroyed;
   }
 
-  if (CefRefPtr<CefLifeSpanHandler> handler = browser->life_span_handler())
+  if (CefRefPtr<CefLifeSpanHandler> handler = browser->life_span_handler()) {
     handler->OnAfterCreated(browser.get());
+    BrowserRegistry::Get().Update(id, [](BrowserRecord& record) { record.announced = true; });
+  }
   browser->StartRenderer();
   if (!url.empty()) {
     // The start URL goes through LoadURL; a popup's first load comes from the

@@ -15,6 +15,7 @@ namespace {
 // have stopped.
 struct ShutdownHooks {
   ShutdownHooks() {
+    SimRuntime::AddHook(SimHookPhase::kShutdownBegins, []() { BrowserRegistry::Get().NoteShutdownBegins(); });
     SimRuntime::AddHook(SimHookPhase::kShutdownUi, []() {
       for (CefRefPtr<BrowserImpl>& browser : BrowserRegistry::Get().Live())
         browser->DestroyForShutdown();
@@ -42,6 +43,15 @@ int BrowserRegistry::NextBrowserId() {
 int BrowserRegistry::CreatedCount() {
   std::lock_guard<std::mutex> lock(mutex_);
   return last_id_;
+}
+
+int BrowserRegistry::AnnouncedCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  int count = 0;
+  for (const auto& entry : records_)
+    if (entry.second.announced && !entry.second.closed)
+      ++count;
+  return count;
 }
 
 void BrowserRegistry::Add(CefRefPtr<BrowserImpl> browser) {
@@ -143,6 +153,21 @@ void BrowserRegistry::ForgetRendererMessages() {
       messages.clear();
     }
   }
+}
+
+void BrowserRegistry::NoteShutdownBegins() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  alive_at_shutdown_.clear();
+  for (const auto& entry : live_) {
+    auto record = records_.find(entry.first);
+    if (record == records_.end() || !record->second.closing)
+      alive_at_shutdown_.push_back(entry.first);
+  }
+}
+
+std::vector<int> BrowserRegistry::AliveAtShutdown() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return alive_at_shutdown_;
 }
 
 int BrowserRegistry::TotalCallsAfterClose() {

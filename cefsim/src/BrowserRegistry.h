@@ -22,7 +22,11 @@ class BrowserImpl;
 struct BrowserRecord {
   int browser_id = 0;
   uint32_t window = 0;
+  bool closing = false;  // OnBeforeClose has been called
   bool closed = false;
+  // The life-span handler has returned from OnAfterCreated; |closed| is set
+  // once it has returned from OnBeforeClose.
+  bool announced = false;
   int loads_ended = 0;
   int render_process_starts = 0;
   SimBrowserCreation creation;
@@ -48,6 +52,8 @@ class BrowserRegistry {
 
   int NextBrowserId();
   int CreatedCount();
+  // Records with |announced| and not |closed|.
+  int AnnouncedCount();
   void Add(CefRefPtr<BrowserImpl> browser);
   void Remove(int browser_id);
   CefRefPtr<BrowserImpl> Find(int browser_id);
@@ -65,6 +71,10 @@ class BrowserRegistry {
   // that a leak check counts only what the application still holds.
   void ForgetRendererMessages();
 
+  // Records the browsers not yet closing as CefShutdown begins.
+  void NoteShutdownBegins();
+  std::vector<int> AliveAtShutdown();
+
   void CountCallAfterClose(int browser_id, const char* method);
   int TotalCallsAfterClose();
 
@@ -81,6 +91,7 @@ class BrowserRegistry {
   bool default_dialog_answer_ = true;
   std::map<int, CefRefPtr<BrowserImpl>> live_;
   std::map<int, BrowserRecord> records_;
+  std::vector<int> alive_at_shutdown_;
 };
 
 }  // namespace cefsim

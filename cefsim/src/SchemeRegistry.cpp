@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "FrameImpl.h"
 #include "RequestImpl.h"
 #include "SubProcessApp.h"
 #include "SimRuntime.h"
@@ -169,7 +170,10 @@ std::shared_ptr<ResourceJob> SchemeRegistry::Start(CefRefPtr<CefBrowser> browser
   record.transition_type = static_cast<int>(view->GetTransitionType());
   record.browser_id = browser ? browser->GetIdentifier() : 0;
   record.frame_id = frame ? frame->GetIdentifier() : 0;
-  record.main_frame = frame ? frame->IsMain() : false;
+  // Read through cefsim's own accessor: a call of the frame's API here would
+  // count as the client's call on a browser that closed meanwhile.
+  const FrameImpl* frame_impl = dynamic_cast<const FrameImpl*>(frame.get());
+  record.main_frame = frame_impl ? frame_impl->is_main() : (frame && frame->IsMain());
   record.from_factory = true;
   return ResourceJob::Start(handler, view, std::move(done), record);
 }

@@ -2,22 +2,54 @@
 
 namespace cefsim {
 
+void SimCefValue::Take(const SimValueRef& ref) {
+  Drop();
+  SimNodePtr node = ref.Get();
+  switch (node ? node->type : VTYPE_INVALID) {
+    case VTYPE_BINARY:
+      binary_ = new SimBinaryValue(ref);
+      break;
+    case VTYPE_DICTIONARY:
+      dictionary_ = new SimDictionaryValue(ref);
+      break;
+    case VTYPE_LIST:
+      list_ = new SimListValue(ref);
+      break;
+    default:
+      ref_ = ref;
+      break;
+  }
+}
+
+void SimCefValue::Drop() {
+  binary_ = NULL;
+  dictionary_ = NULL;
+  list_ = NULL;
+  ref_ = SimValueRef::Own(SimValueNode::Null());
+}
+
+SimValueRef SimCefValue::RefLocked() {
+  SimValueRef held;
+  if (values_internal::RefOf(binary_.get(), &held) || values_internal::RefOf(dictionary_.get(), &held) ||
+      values_internal::RefOf(list_.get(), &held))
+    return held;
+  return ref_;
+}
+
 SimValueRef SimCefValue::ref() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return ref_;
+  return RefLocked();
 }
 
 void SimCefValue::Rebind(const SimValueRef& ref) {
   std::lock_guard<std::mutex> lock(mutex_);
-  ref_ = ref;
+  Take(ref);
 }
 
 bool SimCefValue::Replace(const SimNodePtr& node) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!ref_.Get() || ref_.controller->read_only)
-    return false;
-  // The value now holds data of its own; references it handed out (to its
-  // former complex data) become invalid.
+  // The value now holds data of its own and lets go of any object it held.
+  Drop();
   ref_ = SimValueRef::Own(node);
   return true;
 }
@@ -29,7 +61,14 @@ bool SimCefValue::IsOwned() {
   return r.Get() && r.owned;
 }
 
-bool SimCefValue::IsReadOnly() { return ref().controller->read_only; }
+bool SimCefValue::IsReadOnly() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  // Binary data cannot be changed through any CefValue.
+  if (binary_)
+    return true;
+  const SimValueRef r = RefLocked();
+  return r.controller && r.controller->read_only;
+}
 
 bool SimCefValue::IsSame(CefRefPtr<CefValue> that) {
   SimCefValue* other = dynamic_cast<SimCefValue*>(that.get());
@@ -101,21 +140,18 @@ CefString SimCefValue::GetString() {
 }
 
 CefRefPtr<CefBinaryValue> SimCefValue::GetBinary() {
-  const SimValueRef r = ref();
-  std::lock_guard<std::mutex> lock(r.controller->mutex);
-  return values_internal::BinaryFor(r.controller, r.Get());
+  std::lock_guard<std::mutex> lock(mutex_);
+  return binary_;
 }
 
 CefRefPtr<CefDictionaryValue> SimCefValue::GetDictionary() {
-  const SimValueRef r = ref();
-  std::lock_guard<std::mutex> lock(r.controller->mutex);
-  return values_internal::DictionaryFor(r.controller, r.Get());
+  std::lock_guard<std::mutex> lock(mutex_);
+  return dictionary_;
 }
 
 CefRefPtr<CefListValue> SimCefValue::GetList() {
-  const SimValueRef r = ref();
-  std::lock_guard<std::mutex> lock(r.controller->mutex);
-  return values_internal::ListFor(r.controller, r.Get());
+  std::lock_guard<std::mutex> lock(mutex_);
+  return list_;
 }
 
 bool SimCefValue::SetNull() { return Replace(SimValueNode::Null()); }
@@ -128,19 +164,24 @@ bool SimCefValue::SetDouble(double value) { return Replace(SimValueNode::Double(
 
 bool SimCefValue::SetString(const CefString& value) { return Replace(SimValueNode::String(value)); }
 
-bool SimCefValue::SetBinary(CefRefPtr<CefBinaryValue> value) {
-  return values_internal::InsertComplex(value.get(), VTYPE_BINARY, ref().controller,
-                                        [this](const SimNodePtr& n) { return Replace(n); });
+// The object itself is kept (CEF neither copies nor detaches it).
+template <class T>
+bool SimCefValue::Hold(CefRefPtr<T> value, CefRefPtr<T> SimCefValue::*slot) {
+  SimValueRef held;
+  if (!values_internal::RefOf(value.get(), &held))
+    return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  Drop();
+  this->*slot = value;
+  return true;
 }
+
+bool SimCefValue::SetBinary(CefRefPtr<CefBinaryValue> value) { return Hold(value, &SimCefValue::binary_); }
 
 bool SimCefValue::SetDictionary(CefRefPtr<CefDictionaryValue> value) {
-  return values_internal::InsertComplex(value.get(), VTYPE_DICTIONARY, ref().controller,
-                                        [this](const SimNodePtr& n) { return Replace(n); });
+  return Hold(value, &SimCefValue::dictionary_);
 }
 
-bool SimCefValue::SetList(CefRefPtr<CefListValue> value) {
-  return values_internal::InsertComplex(value.get(), VTYPE_LIST, ref().controller,
-                                        [this](const SimNodePtr& n) { return Replace(n); });
-}
+bool SimCefValue::SetList(CefRefPtr<CefListValue> value) { return Hold(value, &SimCefValue::list_); }
 
 }  // namespace cefsim

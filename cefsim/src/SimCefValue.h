@@ -1,5 +1,7 @@
-// CefValue: its own simple data, or a reference to a binary, dictionary or
-// list inside a container (see SimValueNode.h).
+// CefValue: simple data of its own, or a binary, dictionary or list object
+// that it holds (see SimValueNode.h). As in CEF, SetBinary/SetDictionary/
+// SetList keep the object given, not a copy: GetX() returns that object, and
+// the value is valid, owned and read-only exactly as long as that object is.
 // (Not to be confused with cefsim::SimValue of testing/SimQueryControl.h,
 // the plain value a page event carries.)
 #ifndef CEFSIM_SRC_SIMCEFVALUE_H_
@@ -15,8 +17,10 @@ namespace cefsim {
 
 class SimCefValue : public CefValue {
  public:
-  explicit SimCefValue(const SimValueRef& ref) : ref_(ref) {}
-  // The current reference (it changes when a setter replaces the data).
+  // Simple data: the value has it; binary, dictionary or list data: the value
+  // holds a new object over |ref|.
+  explicit SimCefValue(const SimValueRef& ref) { Take(ref); }
+  // The reference of the current data (that of the held object, if any).
   SimValueRef ref();
   // After SetValue put this value's complex data into a container: refer to
   // it there (as CEF does).
@@ -47,9 +51,18 @@ class SimCefValue : public CefValue {
 
  private:
   bool Replace(const SimNodePtr& node);
+  // Under mutex_ (or in the constructor).
+  void Take(const SimValueRef& ref);
+  void Drop();
+  SimValueRef RefLocked();
+  template <class T>
+  bool Hold(CefRefPtr<T> value, CefRefPtr<T> SimCefValue::*slot);
 
-  std::mutex mutex_;  // guards ref_
-  SimValueRef ref_;
+  std::mutex mutex_;  // guards the members below
+  SimValueRef ref_;   // simple data (when no object is held)
+  CefRefPtr<CefBinaryValue> binary_;
+  CefRefPtr<CefDictionaryValue> dictionary_;
+  CefRefPtr<CefListValue> list_;
   SimLive<SimLiveKind::kValue> live_;
   IMPLEMENT_REFCOUNTING(SimCefValue);
 };

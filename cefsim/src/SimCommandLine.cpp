@@ -86,6 +86,16 @@ std::vector<std::string> SplitWindows(const std::string& line) {
   return words;
 }
 
+// Length of the switch prefix |arg| starts with: "--", "-" or (on Windows,
+// as this runtime is) "/"; 0 when it has none.
+size_t SwitchPrefixLength(const std::string& arg, bool slash_prefix) {
+  if (arg.compare(0, 2, "--") == 0)
+    return 2;
+  if (arg.compare(0, 1, "-") == 0 || (slash_prefix && arg.compare(0, 1, "/") == 0))
+    return 1;
+  return 0;
+}
+
 void Complain(const char* what) {
   std::fprintf(stderr, "[cefsim] CefCommandLine::%s on a read-only command line: ignored\n", what);
 }
@@ -145,29 +155,28 @@ void SimCommandLine::ParseInto(Data& data, const std::vector<std::string>& argv,
       parse_switches = false;
       continue;
     }
-    size_t prefix = 0;
-    if (parse_switches) {
-      if (arg.compare(0, 2, "--") == 0)
-        prefix = 2;
-      else if (arg.compare(0, 1, "-") == 0 || (slash_prefix && arg.compare(0, 1, "/") == 0))
-        prefix = 1;
-    }
+    const size_t prefix = parse_switches ? SwitchPrefixLength(arg, slash_prefix) : 0;
     if (prefix > 0 && arg.size() > prefix) {
-      const std::string body = arg.substr(prefix);
-      const size_t eq = body.find('=');
+      const size_t eq = arg.find('=', prefix);
       if (eq == std::string::npos)
-        AddSwitch(data, body, std::string());
+        AddSwitch(data, arg, std::string(), slash_prefix);
       else
-        AddSwitch(data, body.substr(0, eq), body.substr(eq + 1));
+        AddSwitch(data, arg.substr(0, eq), arg.substr(eq + 1), slash_prefix);
     } else {
       data.arguments.push_back(arg);
     }
   }
 }
 
-void SimCommandLine::AddSwitch(Data& data, const std::string& name, const std::string& value) {
-  const std::string key = Lower(name);
-  data.switch_order.emplace_back(key, value);
+void SimCommandLine::AddSwitch(Data& data, const std::string& name, const std::string& value, bool slash_prefix) {
+  // Chromium's way: the switch is known by its name without the prefix, and
+  // the command line keeps the prefix it was given ("--" when none).
+  const std::string spelt = Lower(name);
+  const size_t prefix = SwitchPrefixLength(spelt, slash_prefix);
+  const std::string key = spelt.substr(prefix);
+  if (key.empty())
+    return;
+  data.switch_order.emplace_back(prefix > 0 ? spelt : "--" + spelt, value);
   data.switches[key] = value;
 }
 
@@ -176,7 +185,7 @@ std::vector<std::string> SimCommandLine::ArgvOf(const Data& data) {
   argv.push_back(data.program);
   argv.insert(argv.end(), data.prefix.begin(), data.prefix.end());
   for (const auto& entry : data.switch_order)
-    argv.push_back(entry.second.empty() ? "--" + entry.first : "--" + entry.first + "=" + entry.second);
+    argv.push_back(entry.second.empty() ? entry.first : entry.first + "=" + entry.second);
   argv.insert(argv.end(), data.arguments.begin(), data.arguments.end());
   return argv;
 }
@@ -245,7 +254,8 @@ CefString SimCommandLine::GetCommandLineString() {
       out += ' ';
     const std::string& word = argv[i];
     const size_t eq = word.find('=');
-    if (i > 0 && word.compare(0, 2, "--") == 0 && eq != std::string::npos && i <= data_->prefix.size() + data_->switch_order.size())
+    if (i > 0 && SwitchPrefixLength(word, true) > 0 && eq != std::string::npos &&
+        i <= data_->prefix.size() + data_->switch_order.size())
       out += word.substr(0, eq + 1) + Quote(word.substr(eq + 1));  // quote the value only
     else
       out += Quote(word);
@@ -301,14 +311,14 @@ void SimCommandLine::AppendSwitch(const CefString& name) {
   if (!Writable("AppendSwitch") || name.empty())
     return;
   std::lock_guard<std::mutex> lock(data_->mutex);
-  AddSwitch(*data_, name.ToString(), std::string());
+  AddSwitch(*data_, name.ToString(), std::string(), true);
 }
 
 void SimCommandLine::AppendSwitchWithValue(const CefString& name, const CefString& value) {
   if (!Writable("AppendSwitchWithValue") || name.empty())
     return;
   std::lock_guard<std::mutex> lock(data_->mutex);
-  AddSwitch(*data_, name.ToString(), value.ToString());
+  AddSwitch(*data_, name.ToString(), value.ToString(), true);
 }
 
 bool SimCommandLine::HasArguments() {

@@ -55,7 +55,7 @@ class CEFSIM_EXPORT SimCommandLine : public CefCommandLine {
     std::mutex mutex;
     std::string program;
     std::vector<std::string> prefix;  // wrapper words and the former program
-    std::vector<std::pair<std::string, std::string>> switch_order;  // as given, "--name[=value]"
+    std::vector<std::pair<std::string, std::string>> switch_order;  // "--name", "-name", "/name"
     std::map<std::string, std::string> switches;                    // lower-case name -> value
     std::vector<std::string> arguments;
   };
@@ -64,7 +64,9 @@ class CEFSIM_EXPORT SimCommandLine : public CefCommandLine {
 
   // Under data->mutex.
   static void ParseInto(Data& data, const std::vector<std::string>& argv, bool slash_prefix);
-  static void AddSwitch(Data& data, const std::string& name, const std::string& value);
+  // |name| as given, with or without its prefix; nothing is added when no
+  // name follows the prefix.
+  static void AddSwitch(Data& data, const std::string& name, const std::string& value, bool slash_prefix);
   static std::vector<std::string> ArgvOf(const Data& data);
 
   bool Writable(const char* what);

@@ -189,7 +189,9 @@ bool SimCookieManager::DeleteCookies(const CefString& url, const CefString& cook
   const std::string host = HostOf(url.ToString());
   if (!url.empty() && host.empty())
     return false;
-  const std::string name = cookie_name.ToString();
+  // As in CEF: no URL deletes every cookie (whatever the name); a URL and a
+  // name delete that cookie of the host, and the store does not count it.
+  const std::string name = host.empty() ? std::string() : cookie_name.ToString();
   CefRefPtr<SimCookieManager> self(this);
   return PostIo([self, host, name, callback]() {
     int deleted = 0;
@@ -203,7 +205,7 @@ bool SimCookieManager::DeleteCookies(const CefString& url, const CefString& cook
                                             (name.empty() || CefString(&e.cookie.name).ToString() == name);
                                    }),
                     cookies.end());
-      deleted = static_cast<int>(before - cookies.size());
+      deleted = name.empty() ? static_cast<int>(before - cookies.size()) : -1;
     }
     if (callback)
       callback->OnComplete(deleted);

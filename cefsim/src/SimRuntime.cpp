@@ -431,6 +431,7 @@ void CefShutdown() {
     return;
   }
 
+  cefsim::RunHooks(SimHookPhase::kShutdownBegins);
   const int kHookTimeoutMs = 60000;
   if (!ui->RunAndWait([]() { cefsim::RunHooks(SimHookPhase::kShutdownUi); }, kHookTimeoutMs))
     std::fprintf(stderr, "[cefsim] CefShutdown: UI shutdown hooks did not finish in time\n");

@@ -33,6 +33,7 @@ namespace cefsim {
 enum class SimHookPhase {
   kStarting,    // init thread, inside CefInitialize, before the app's callbacks
   kUiStarted,   // UI thread, before OnContextInitialized
+  kShutdownBegins,  // init thread, as CefShutdown begins, before CEF's threads act
   kShutdownUi,  // UI thread, first step of CefShutdown
   kShutdownIo,  // IO thread, after the kShutdownUi hooks
   kStopped,     // init thread, after CEF's threads have stopped

@@ -18,6 +18,7 @@
 
 #include "SimLiveCounter.h"
 #include "SimTaskRunner.h"
+#include "hovwin32_threads.h"
 
 namespace cefsim {
 
@@ -56,6 +57,9 @@ struct SimThread::Impl {
   std::atomic<unsigned long long> completed{0};
 
   void RunQueued(const std::shared_ptr<QueuedFn>& queued) {
+    // Messages sent to this thread's windows are handled between tasks, and
+    // before the tasks that were posted, as a Windows message loop does.
+    hovwin32::handleSentMessages();
     SimThread::Fn fn;
     fn.swap(queued->fn);
     fn();
@@ -63,6 +67,7 @@ struct SimThread::Impl {
     fn = nullptr;
     completed.fetch_add(1);
     busy.fetch_sub(1);
+    hovwin32::handleSentMessages();
   }
 
   // Thread only: runs the delayed tasks that are due; returns when the next
@@ -118,7 +123,14 @@ std::shared_ptr<SimThread> SimThread::Start(CefThreadId id, const std::string& n
       started = true;
       started_cv.notify_one();
     }
-    raw->impl_->Loop();
+    Impl* impl = raw->impl_.get();
+    // An idle thread wakes up for a message sent to its windows.
+    hovwin32::setSentMessageWaker([impl]() {
+      boost::asio::post(impl->io, []() { hovwin32::handleSentMessages(); });
+    });
+    impl->Loop();
+    // What is sent from now on is handled when the thread ends.
+    hovwin32::setSentMessageWaker(nullptr);
     t_current = nullptr;
   });
   std::unique_lock<std::mutex> lock(started_mutex);

@@ -122,6 +122,8 @@ const char* cef_api_hash(int entry) {
       return CEF_API_HASH_PLATFORM;
     case 1:
       return CEF_API_HASH_UNIVERSAL;
+    case 2:
+      return CEF_COMMIT_HASH;
     default:
       return NULL;
   }

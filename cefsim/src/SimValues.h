@@ -50,8 +50,9 @@ SimNodePtr CopyNode(const SimValueRef& mine, bool exclude_empty_children = false
 // unowned value moves in and becomes invalid, an owned one is copied.
 bool InsertComplex(CefBase* value, CefValueType expected, const SimControllerPtr& target,
                    const std::function<bool(const SimNodePtr&)>& put);
-// SetValue: simple data is copied; complex data goes in and the CefValue
-// then refers to it there.
+// SetValue: simple data is copied; complex data goes in (the object the
+// CefValue held gives it up as SetList would) and the CefValue then refers
+// to it there.
 bool InsertValue(CefValue* value, const SimControllerPtr& target, const std::function<bool(const SimNodePtr&)>& put);
 // Wrappers for a child node of |controller|'s tree: simple data is copied
 // into a new CefValue, complex data is referred to.

@@ -89,11 +89,16 @@ bool InsertValue(CefValue* value, const SimControllerPtr& target, const std::fun
   if (!impl)
     return false;
   bool detach = false;
-  SimNodePtr copy = TakeForInsert(impl->ref(), target, &detach);
+  const SimValueRef source = impl->ref();
+  SimNodePtr copy = TakeForInsert(source, target, &detach);
   if (!copy || copy->type == VTYPE_INVALID || !put(copy))
     return false;
-  if (copy->type == VTYPE_BINARY || copy->type == VTYPE_DICTIONARY || copy->type == VTYPE_LIST)
+  if (copy->type == VTYPE_BINARY || copy->type == VTYPE_DICTIONARY || copy->type == VTYPE_LIST) {
+    // The object the value held moves in, as with SetList and the like.
+    if (detach)
+      Invalidate(source);
     impl->Rebind(SimValueRef::Refer(target, copy));
+  }
   return true;
 }
 

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "hovwin32_handles.h"
+#include "hovwin32_threads.h"
+
 namespace cefsim {
 
 namespace {
@@ -81,6 +84,12 @@ bool X11Display::Connect() {
 }
 
 X11Display::~X11Display() {
+  {
+    // The windows' procedures point here.
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& entry : windows_)
+      hovwin32::forgetWindowOwner(hovwin32::toHwnd(entry.first));
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -155,6 +164,13 @@ uint32_t X11Display::CreateBrowserWindow(const WindowParams& params,
   if (params.visible)
     xcb_map_window(connection_, window);
   xcb_flush(connection_);
+  // Messages to the window are handled on this thread; destroying the window
+  // (or its parent) from another thread waits for this one.
+  hovwin32::registerWindowOwner(hovwin32::toHwnd(window),
+                                [this](HWND hwnd, UINT message) {
+                                  if (message == WM_DESTROY)
+                                    Destroyed(hovwin32::toXWindow(hwnd));
+                                });
   SetPageText(window, params.title, params.url);
   return window;
 }
@@ -186,8 +202,24 @@ void X11Display::DestroyWindow(uint32_t window) {
 }
 
 void X11Display::Forget(uint32_t window) {
+  hovwin32::forgetWindowOwner(hovwin32::toHwnd(window));
   std::lock_guard<std::mutex> lock(mutex_);
   windows_.erase(window);
+}
+
+void X11Display::Destroyed(uint32_t window) {
+  hovwin32::forgetWindowOwner(hovwin32::toHwnd(window));
+  DestroyedCallback callback;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto it = windows_.find(window);
+    if (it == windows_.end())
+      return;
+    callback = std::move(it->second.on_destroyed);
+    windows_.erase(it);
+  }
+  if (callback)
+    callback();
 }
 
 bool X11Display::WindowExists(uint32_t window) {
@@ -289,21 +321,9 @@ void X11Display::HandleEvent(xcb_generic_event_t* event) {
         Paint(expose->window);
       break;
     }
-    case XCB_DESTROY_NOTIFY: {
-      auto* destroyed = reinterpret_cast<xcb_destroy_notify_event_t*>(event);
-      DestroyedCallback callback;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        auto it = windows_.find(destroyed->window);
-        if (it == windows_.end())
-          break;
-        callback = std::move(it->second.on_destroyed);
-        windows_.erase(it);
-      }
-      if (callback)
-        callback();
+    case XCB_DESTROY_NOTIFY:
+      Destroyed(reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window);
       break;
-    }
     default:
       break;
   }

@@ -17,8 +17,10 @@ namespace cefsim {
 
 class X11Display {
  public:
-  // Called on the event thread when the window has been destroyed (by anyone,
-  // directly or with an ancestor).
+  // Called once when the window is destroyed (by anyone, directly or with an
+  // ancestor): on the thread that created the window, inside the destroying
+  // call, when the destruction sent it WM_DESTROY (hovwin32_threads.h); else on
+  // the event thread once the server reports it.
   using DestroyedCallback = std::function<void()>;
 
   struct WindowParams {
@@ -39,7 +41,8 @@ class X11Display {
   // Closes the connection and stops the event thread (runtime shutdown).
   static void Shutdown();
 
-  // Any thread. 0 when the window could not be made (no parent any more...).
+  // Any thread; the window belongs to the calling thread. 0 when the window
+  // could not be made (no parent any more...).
   uint32_t CreateBrowserWindow(const WindowParams& params,
                                DestroyedCallback on_destroyed);
   void SetPageText(uint32_t window, const std::string& title,
@@ -69,6 +72,8 @@ class X11Display {
   void EventLoop();
   void HandleEvent(xcb_generic_event_t* event);
   void Paint(uint32_t window);
+  // Runs the window's destroyed callback unless it already ran.
+  void Destroyed(uint32_t window);
   xcb_atom_t Atom(const char* name);
 
   xcb_connection_t* connection_ = nullptr;

@@ -47,6 +47,10 @@ CefRefPtr<CefBrowser> SimBrowserControl::GetBrowser(int browser_id) {
   return LiveImpl(browser_id).get();
 }
 
+int SimBrowserControl::AnnouncedBrowserCount() {
+  return BrowserRegistry::Get().AnnouncedCount();
+}
+
 int SimBrowserControl::CreatedBrowserCount() {
   return BrowserRegistry::Get().CreatedCount();
 }
@@ -315,6 +319,10 @@ int SimBrowserControl::CallsAfterClose(int browser_id) {
   BrowserRegistry::Get().Read(browser_id,
                               [&](const BrowserRecord& r) { calls = r.calls_after_close; });
   return calls;
+}
+
+std::vector<int> SimBrowserControl::BrowsersAliveAtShutdown() {
+  return BrowserRegistry::Get().AliveAtShutdown();
 }
 
 int SimBrowserControl::TotalCallsAfterClose() {

@@ -135,6 +135,10 @@ class CEFSIM_EXPORT SimBrowserControl {
   static CefRefPtr<CefBrowser> GetBrowser(int browser_id);
   // Browsers created so far in this process (ids run from 1 to this).
   static int CreatedBrowserCount();
+  // Browsers whose life-span handler has returned from OnAfterCreated and not
+  // yet from OnBeforeClose: the browsers a client counts as live, seen from
+  // after its own count has moved.
+  static int AnnouncedBrowserCount();
   static bool IsClosed(int browser_id);
   // The X11 window id of the browser's window (0 if none).
   static uint32_t WindowOf(int browser_id);
@@ -221,6 +225,10 @@ class CEFSIM_EXPORT SimBrowserControl {
   // returned (safe no-ops), and their method names.
   static int CallsAfterClose(int browser_id);
   static int TotalCallsAfterClose();
+  // The browsers (ids, ascending) that were still alive, OnBeforeClose not yet
+  // called, when the latest CefShutdown that shut CEF down began; empty
+  // before any.
+  static std::vector<int> BrowsersAliveAtShutdown();
   static std::vector<std::string> CallsAfterCloseNames(int browser_id);
 };
 

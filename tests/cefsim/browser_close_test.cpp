@@ -62,11 +62,16 @@ TEST_F(BrowserCloseTest, DoCloseTrueLeavesClosingToTheClient) {
 TEST_F(BrowserCloseTest, DestroyedParentEndsBrowserWithoutDoClose) {
   const int id = CreateBrowser("http://gone.test/");
   ASSERT_TRUE(WaitForLoads(id, 1));
+  EXPECT_EQ(1, SimBrowserControl::AnnouncedBrowserCount());
   parent_.reset();
   ASSERT_TRUE(client_->WaitForCount("OnBeforeClose", 1));
   EXPECT_EQ(0, client_->Count("DoClose"));
   ASSERT_TRUE(SimBrowserControl::WaitForClosed(id, cefsim_test::kWaitMs));
   EXPECT_TRUE(SimBrowserControl::LiveBrowsers().empty());
+  EXPECT_EQ(0, SimBrowserControl::AnnouncedBrowserCount());
+  cefsim_test::StopCef();
+  started_ = false;
+  EXPECT_TRUE(SimBrowserControl::BrowsersAliveAtShutdown().empty());
 }
 
 TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {
@@ -74,6 +79,7 @@ TEST_F(BrowserCloseTest, ShutdownEndsLiveBrowsers) {
   ASSERT_TRUE(WaitForLoads(id, 1));
   cefsim_test::StopCef();
   started_ = false;
+  EXPECT_EQ(std::vector<int>{id}, SimBrowserControl::BrowsersAliveAtShutdown());
   EXPECT_EQ(1, client_->Count("OnBeforeClose"));
   EXPECT_TRUE(SimBrowserControl::IsClosed(id));
 }

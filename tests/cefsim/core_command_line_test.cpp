@@ -51,6 +51,45 @@ TEST(CoreCommandLine, AppendFormatsAndResets) {
   EXPECT_TRUE(copy->HasSwitch("title"));
 }
 
+TEST(CoreCommandLine, AppendTakesTheNameWithoutItsPrefix) {
+  // The switch is known by its name; the command line keeps the prefix given.
+  const struct {
+    const char* given;
+    const char* value;
+    const char* name;
+    const char* argv;
+  } cases[] = {
+      {"plain", "", "plain", "--plain"},
+      {"--Double", "", "double", "--double"},
+      {"-single", "1", "single", "-single=1"},
+      {"/slash", "a b", "slash", "/slash=a b"},
+      {"---three", "", "-three", "---three"},
+  };
+  for (const auto& c : cases) {
+    CefRefPtr<CefCommandLine> line = CefCommandLine::CreateCommandLine();
+    line->SetProgram("app");
+    if (*c.value)
+      line->AppendSwitchWithValue(c.given, c.value);
+    else
+      line->AppendSwitch(c.given);
+    EXPECT_TRUE(line->HasSwitch(c.name)) << c.given;
+    EXPECT_EQ(c.value, line->GetSwitchValue(c.name).ToString()) << c.given;
+    CefCommandLine::SwitchMap switches;
+    line->GetSwitches(switches);
+    ASSERT_EQ(1u, switches.size()) << c.given;
+    EXPECT_EQ(c.name, switches.begin()->first.ToString()) << c.given;
+    std::vector<CefString> argv;
+    line->GetArgv(argv);
+    ASSERT_EQ(2u, argv.size()) << c.given;
+    EXPECT_EQ(c.argv, argv[1].ToString()) << c.given;
+  }
+
+  CefRefPtr<CefCommandLine> line = CefCommandLine::CreateCommandLine();
+  line->AppendSwitch("--");
+  line->AppendSwitchWithValue("-", "x");
+  EXPECT_FALSE(line->HasSwitches());
+}
+
 TEST(CoreCommandLine, WindowsStringAndWrapper) {
   CefRefPtr<CefCommandLine> line = CefCommandLine::CreateCommandLine();
   line->InitFromString("\"C:\\Program Files\\app.exe\" /flag --name=\"a b\" rest");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 
 #include "include/cef_base.h"
 #include "include/internal/cef_string_list.h"
@@ -97,6 +98,12 @@ TEST(CoreString, UserFreeAndList) {
   EXPECT_EQ("one", value.ToString());
   EXPECT_FALSE(cef_string_list_value(copy, 1, value.GetWritableStruct()));
   cef_string_list_free(copy);
+}
+
+TEST(CoreString, StreamsWithCefBaseAlone) {
+  std::ostringstream out;
+  out << CefString(L"caf\u00E9");
+  EXPECT_EQ("caf\xC3\xA9", out.str());
 }
 
 }  // namespace

@@ -238,4 +238,93 @@ TEST(CoreValues, ReceivedMessageIsReadOnlyAndDiesWithTheCallback) {
   EXPECT_TRUE(msg->IsValid());  // the sender's object is untouched
 }
 
+// What a CefValue does with each kind of object SetBinary, SetDictionary and
+// SetList are given.
+template <class T>
+struct Held;
+
+template <>
+struct Held<CefBinaryValue> {
+  static constexpr CefValueType kType = VTYPE_BINARY;
+  static CefRefPtr<CefBinaryValue> Make() {
+    const char bytes[] = {1, 2};
+    return CefBinaryValue::Create(bytes, sizeof(bytes));
+  }
+  static bool Set(CefRefPtr<CefValue> v, CefRefPtr<CefBinaryValue> o) { return v->SetBinary(o); }
+  static CefRefPtr<CefBinaryValue> Get(CefRefPtr<CefValue> v) { return v->GetBinary(); }
+  static bool MoveInto(CefRefPtr<CefListValue> l, CefRefPtr<CefBinaryValue> o) { return l->SetBinary(0, o); }
+};
+
+template <>
+struct Held<CefDictionaryValue> {
+  static constexpr CefValueType kType = VTYPE_DICTIONARY;
+  static CefRefPtr<CefDictionaryValue> Make() { return CefDictionaryValue::Create(); }
+  static bool Set(CefRefPtr<CefValue> v, CefRefPtr<CefDictionaryValue> o) { return v->SetDictionary(o); }
+  static CefRefPtr<CefDictionaryValue> Get(CefRefPtr<CefValue> v) { return v->GetDictionary(); }
+  static bool MoveInto(CefRefPtr<CefListValue> l, CefRefPtr<CefDictionaryValue> o) {
+    return l->SetDictionary(0, o);
+  }
+};
+
+template <>
+struct Held<CefListValue> {
+  static constexpr CefValueType kType = VTYPE_LIST;
+  static CefRefPtr<CefListValue> Make() { return CefListValue::Create(); }
+  static bool Set(CefRefPtr<CefValue> v, CefRefPtr<CefListValue> o) { return v->SetList(o); }
+  static CefRefPtr<CefListValue> Get(CefRefPtr<CefValue> v) { return v->GetList(); }
+  static bool MoveInto(CefRefPtr<CefListValue> l, CefRefPtr<CefListValue> o) { return l->SetList(0, o); }
+};
+
+template <class T>
+class CoreValueHolds : public ::testing::Test {};
+typedef ::testing::Types<CefBinaryValue, CefDictionaryValue, CefListValue> HeldKinds;
+TYPED_TEST_SUITE(CoreValueHolds, HeldKinds);
+
+TYPED_TEST(CoreValueHolds, TheObjectItselfUntilItMovesIntoAContainer) {
+  typedef Held<TypeParam> H;
+  CefRefPtr<TypeParam> object = H::Make();
+  CefRefPtr<CefValue> value = CefValue::Create();
+  ASSERT_TRUE(H::Set(value, object));
+  EXPECT_EQ(H::kType, value->GetType());
+  // Neither copied nor detached: the same object, still valid and unowned.
+  EXPECT_EQ(object.get(), H::Get(value).get());
+  EXPECT_TRUE(object->IsValid());
+  EXPECT_FALSE(object->IsOwned());
+  EXPECT_TRUE(value->IsValid());
+  EXPECT_FALSE(value->IsOwned());
+
+  CefRefPtr<CefListValue> container = CefListValue::Create();
+  ASSERT_TRUE(H::MoveInto(container, object));
+  EXPECT_EQ(H::kType, container->GetType(0));
+  EXPECT_FALSE(object->IsValid());
+  EXPECT_FALSE(value->IsValid());
+}
+
+TEST(CoreValues, ValueHoldingABinaryIsReadOnly) {
+  const char bytes[] = {7};
+  CefRefPtr<CefListValue> list = CefListValue::Create();
+  list->SetBinary(0, CefBinaryValue::Create(bytes, sizeof(bytes)));
+  list->SetList(1, CefListValue::Create());
+  CefRefPtr<CefValue> held = CefValue::Create();
+  held->SetBinary(CefBinaryValue::Create(bytes, sizeof(bytes)));
+  CefRefPtr<CefValue> dictionary = CefValue::Create();
+  dictionary->SetDictionary(CefDictionaryValue::Create());
+  CefRefPtr<CefValue> number = CefValue::Create();
+  number->SetInt(1);
+
+  const struct {
+    const char* name;
+    CefRefPtr<CefValue> value;
+    bool read_only;
+  } cases[] = {
+      {"binary given", held, true},
+      {"binary in a list", list->GetValue(0), true},
+      {"list in a list", list->GetValue(1), false},
+      {"dictionary given", dictionary, false},
+      {"int", number, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(c.read_only, c.value->IsReadOnly()) << c.name;
+}
+
 }  // namespace

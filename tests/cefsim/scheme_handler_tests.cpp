@@ -32,6 +32,8 @@ struct SchemeLog {
   // Asked at each ReadResponse: how many responses the client has seen.
   std::function<int()> responses_seen;
   std::vector<int> responses_at_read;
+  // Run by the factory before it returns its handler.
+  std::function<void()> before_handler;
 
   void Call(const char* name) {
     std::lock_guard<std::mutex> lock(waitable.mutex());
@@ -116,6 +118,8 @@ class ScriptedFactory : public CefSchemeHandlerFactory {
       c.read_only = request->IsReadOnly();
       log_->created.push_back(c);
     }
+    if (log_->before_handler)
+      log_->before_handler();
     return new ScriptedHandler(mode_, log_);
   }
 
@@ -298,6 +302,37 @@ TEST_F(SchemeTest, SchemeUrlsReachTheFactoryCanonical) {
       EXPECT_EQ(c.seen, log_.created.back().url);
     }
   }
+}
+
+// cefsim's own bookkeeping of a request never counts as the client's call on
+// a browser that closed while its factory ran: the factory holds the IO
+// thread until the browser's window is gone and the browser closed.
+TEST_F(SchemeTest, RequestOfABrowserClosedMeanwhileCountsNoCallOfTheClient) {
+  Register(Mode::kRefuse);
+  Waitable closed;
+  bool done = false;
+  bool entered = false;
+  log_.before_handler = [&]() {
+    {
+      std::lock_guard<std::mutex> lock(closed.mutex());
+      entered = true;
+    }
+    closed.Notify();
+    closed.WaitFor([&] { return done; });
+  };
+  ASSERT_TRUE(cefsim::SimBrowserControl::RequestSubResource(id_, "hov://closing/x", RT_XHR));
+  ASSERT_TRUE(closed.WaitFor([&] { return entered; }));
+  parent_.reset();
+  const int id = id_;
+  ASSERT_TRUE(cefsim_test::WaitUntil([id] { return cefsim::SimBrowserControl::IsClosed(id); }, kTimeoutMs));
+  {
+    std::lock_guard<std::mutex> lock(closed.mutex());
+    done = true;
+  }
+  closed.Notify();
+  ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(kTimeoutMs));
+  EXPECT_EQ(0, cefsim::SimBrowserControl::CallsAfterClose(id_));
+  log_.before_handler = nullptr;
 }
 
 TEST_F(SchemeTest, ClearedFactoriesServeNothing) {

@@ -5,6 +5,7 @@
 #include "view/ViewFixture.h"
 
 #include "HovCefViewJsMsgHandler.h"
+#include "SimBrowserControl.h"
 
 using namespace hovtest;
 using clienttest::runOnUi;
@@ -26,20 +27,20 @@ TEST_F(ClientCoreTest, RouterIsTornDownAndRebuiltEachTimeTheCountReturnsToZero)
     RecordingView* view = addView("http://first.test/");
     CefRefPtr<HovCefViewHandler> client = sharedClient();
     ASSERT_TRUE(client);
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
     EXPECT_TRUE(routerExists(client));
 
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         // The view stays (the runtime keeps its client); its browsers go.
         view->closeAllBrowsers();
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
         EXPECT_FALSE(routerExists(client));
         EXPECT_FALSE(client->GetMainBrowser());
 
         // A new browser of the same client brings a new router and handler.
         RecordingView* next = addView("http://next.test/");
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
         EXPECT_EQ(sharedClient().get(), client.get());
         EXPECT_TRUE(routerExists(client));
         view = next;
@@ -60,9 +61,9 @@ TEST_F(ClientCoreTest, CloseFromTheGuiThreadReturnsBeforeAnyBrowserCloses)
         ASSERT_TRUE(hold.holding());
         client->CloseAllBrowsers(true);
         EXPECT_TRUE(client->GetMainBrowser());
-        EXPECT_EQ(client->GetLiveBrowserCount(), 1);
+        EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 1);
     }
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
     EXPECT_FALSE(client->GetMainBrowser());
     // The identifier of the closed main browser stays.
     EXPECT_EQ(client->GetMainBrowserId(), mainId);
@@ -88,9 +89,8 @@ TEST_F(ClientCoreTest, ClientThatNeverSawABrowserIsDestroyedWithItsHandler)
     // Made and dropped on the GUI thread without CEF ever seeing it; ASan
     // reports the query handler if it leaks.
     CefRefPtr<HovCefViewHandler> client = new HovCefViewHandler(nullptr);
-    EXPECT_EQ(client->GetLiveBrowserCount(), 0);
     EXPECT_EQ(client->GetMainBrowserId(), HovCefViewHandler::kNoBrowserId);
-    client->WaitForAllBrowsersClosed();
+    client->WaitForAllBrowsersClosed();  // returns at once: no browser counted
 }
 
 } // namespace

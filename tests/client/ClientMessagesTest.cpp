@@ -159,7 +159,7 @@ TEST_F(ClientMessagesTest, BroadcastReachesTheMainBrowserButNotANamelessPopup)
     RecordingView* second = addView("http://second.test/");
     (void)second;
     CefRefPtr<HovCefViewHandler> client = sharedClient();
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
     int secondId = 0;
     for (const auto& b : SimBrowserControl::LiveBrowsers())
         if (b->GetIdentifier() != browserId)
@@ -217,13 +217,17 @@ TEST_F(ClientMessagesTest, BroadcastGoesToTheMainBrowserFirstThenListeningPopups
     CefRefPtr<CefProcessMessage> command = CefProcessMessage::Create("NotifyRequestMessage");
     command->GetArgumentList()->SetString(0, "Reconnect");
     bool taken = true;
+    bool routerKept = true;
     ASSERT_TRUE(clienttest::runOnUi([&] {
         taken = client->OnProcessMessageReceived(main.get(), PID_RENDERER, command);
         for (const auto& b : {main, deaf, later, earlier})
             client->OnBeforeClose(b.get());
+        // The router goes when the client's count of live browsers is back at 0.
+        routerKept = client->HasMessageRouter();
     }));
     EXPECT_FALSE(taken);
-    EXPECT_EQ(client->GetLiveBrowserCount(), 0);
+    EXPECT_FALSE(routerKept);
+    client->WaitForAllBrowsersClosed();
     EXPECT_EQ(log.count(L"HovCefViewHandler", L"name_not_found_after_create"), 1);
     int closes = 0;
     for (const LogLine& line : log.lines())
@@ -349,7 +353,7 @@ TEST_F(ClientMessagesTest, QueryWhileTheBoundViewIsGoneIsRefusedInThePage)
     startMain();
     RecordingView* second = addView("http://second.test/");
     CefRefPtr<HovCefViewHandler> client = sharedClient();
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
     int secondId = 0;
     for (const auto& b : SimBrowserControl::LiveBrowsers())
         if (b->GetIdentifier() != browserId)

@@ -88,7 +88,7 @@ TEST_F(ClientPolicyTest, WindowRequestsAreRefusedAndHandedToTheViewByOpener)
     const int internal = addPopup(view, "int", false, false, false);
     addView("http://second.test/");
     CefRefPtr<HovCefViewHandler> client = sharedClient();
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 4; }));
     int nameless = 0;
     for (const auto& b : SimBrowserControl::LiveBrowsers())
         if (b->GetIdentifier() != mainId && b->GetIdentifier() != external && b->GetIdentifier() != internal)
@@ -265,6 +265,60 @@ TEST_F(ClientPolicyTest, MainFrameNavigationCancelsQueriesUnlessTheServiceKeepsT
         }
         delete view;
         ASSERT_TRUE(waitUntil([] { return sharedClient() == nullptr; }));
+    }
+}
+
+// The router hears of a popup's main-frame navigation only when it proceeds:
+// a link handed to onLaunchUrl leaves the page, and its pending query, in
+// place, so the host's answer still reaches the page's callback. The
+// proceeding navigation fails before its commit, so only the router's notice
+// can cancel the query there.
+TEST_F(ClientPolicyTest, OnlyProceedingPopupNavigationsCancelTheirQueries)
+{
+    SimPage unreachable;
+    unreachable.load_error = ERR_CONNECTION_REFUSED;
+    SimPageModel::Set("http://inside.test/unreachable", unreachable);
+    HovServices::setInternalUrlRule([](const std::string& url) { return url.find("outside") == std::string::npos; });
+    HovServices::setKeepsPendingQueriesRule([](const std::string&) { return false; });
+    RecordingView* view = addView("http://main.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const int id = addPopup(view, "links", false, false, true);
+
+    struct Case {
+        const char* label;
+        std::string link;
+        bool handedOut;
+    };
+    const std::vector<Case> cases = {
+        {"handed to the host", "http://outside.test/", true},
+        {"proceeds", "http://inside.test/unreachable", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        view->clearCalls();
+        auto query = SimQueryControl::Call(id, c.label, false);
+        ASSERT_TRUE(view->waitFor("processHovQueryRequest"));
+        HovQueryRequest request = view->queries().back();
+        const int loads = SimBrowserControl::LoadsEnded(id);
+        ASSERT_TRUE(SimBrowserControl::FollowLink(id, c.link, SimBrowserControl::kMainFrame, TT_LINK));
+        ASSERT_TRUE(SimBrowserControl::WaitForLoadsEnded(id, loads + 1, 10000));
+        ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+        if (c.handedOut) {
+            ASSERT_TRUE(view->waitFor("onLaunchUrl"));
+            EXPECT_EQ(view->calls("onLaunchUrl")[0].args.value(0).toString(), QString::fromStdString(c.link));
+            EXPECT_EQ(request.request(), QString(c.label));
+            request.responseSuccess("answered");
+            ASSERT_TRUE(query->WaitForAnswers(1));
+            EXPECT_TRUE(query->answers()[0].success);
+            EXPECT_EQ(query->answers()[0].response, "answered");
+        } else {
+            EXPECT_TRUE(request.request().isEmpty());
+            request.responseSuccess("late");
+            ASSERT_TRUE(SimBrowserControl::WaitForIdle(10000));
+            pump(20);
+            EXPECT_TRUE(query->answers().empty());
+            EXPECT_EQ(view->count("onLaunchUrl"), 0);
+        }
     }
 }
 

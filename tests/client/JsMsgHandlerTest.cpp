@@ -80,8 +80,8 @@ TEST_F(JsMsgHandlerTest, TwoQueriesInFlightAnsweredInReverseOrder)
 {
     auto first = query(1, "first");
     auto second = query(2, "second");
-    EXPECT_EQ(handler->PendingQueryCount(), 2u);
     ASSERT_TRUE(hovtest::waitUntil([&] { return receiver.received.size() == 2; }));
+    // A value reaches its query's state only while the pending map holds it.
     EXPECT_EQ(receiver.received[0].request(), QString("first"));
     EXPECT_EQ(receiver.received[1].request(), QString("second"));
 
@@ -89,9 +89,9 @@ TEST_F(JsMsgHandlerTest, TwoQueriesInFlightAnsweredInReverseOrder)
     receiver.received[0].responseFailure(7, "one");
     EXPECT_EQ(second->log(), std::vector<std::string>{"success:two"});
     EXPECT_EQ(first->log(), std::vector<std::string>{"failure:7:one"});
-    EXPECT_EQ(handler->PendingQueryCount(), 0u);
-    // Answered: every copy is empty and answers nothing.
+    // Answered: out of the map, so every copy is empty and answers nothing.
     EXPECT_TRUE(receiver.received[0].request().isEmpty());
+    EXPECT_TRUE(receiver.received[1].request().isEmpty());
     receiver.received[1].responseFailure(1, "late");
     EXPECT_EQ(second->answers(), 1);
 }
@@ -100,7 +100,6 @@ TEST_F(JsMsgHandlerTest, CancelBeforeTheSlotRunsLeavesAnEmptyRequest)
 {
     auto callback = query(5, "text");
     cancel(5);
-    EXPECT_EQ(handler->PendingQueryCount(), 0u);
     ASSERT_TRUE(hovtest::waitUntil([&] { return receiver.received.size() == 1; }));
     EXPECT_TRUE(receiver.received[0].request().isEmpty());
     receiver.received[0].responseSuccess("ignored");
@@ -184,7 +183,6 @@ TEST_F(JsMsgHandlerTest, AnswersRacingCancelsGiveEachQueryExactlyOneOutcome)
     for (auto& thread : answerers)
         thread.join();
 
-    EXPECT_EQ(handler->PendingQueryCount(), 0u);
     for (int i = 0; i < kQueries; ++i) {
         SCOPED_TRACE(i);
         const int answers = callbacks[i]->answers();

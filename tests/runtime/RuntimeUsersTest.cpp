@@ -3,7 +3,6 @@
 #include "RuntimeTestSupport.h"
 
 #include "CefManager.h"
-#include "HovCefViewDefaultBrowserDelegate.h"
 #include "HovCefViewHandler.h"
 
 #include "LoggerCapture.h"
@@ -65,7 +64,7 @@ TEST_F(RuntimeUsersTest, HostWindowsInTurnStartCefOnceAndResetTheClientEachTime)
     CefManager* manager = CefManager::GetInstance();
     auto first = makeView();
     auto second = makeView();
-    EXPECT_EQ(manager->GetBrowserRefCount(), 2);
+    EXPECT_EQ(hovtest::hostWindowCount(), 2);
     EXPECT_EQ(cefsim::SimRuntimeControl::InitializeCount(), 1);
     CefRefPtr<HovCefViewHandler> client = manager->GetHandler();
     ASSERT_TRUE(client);
@@ -79,7 +78,7 @@ TEST_F(RuntimeUsersTest, HostWindowsInTurnStartCefOnceAndResetTheClientEachTime)
     EXPECT_FALSE(manager->GetHandler());
 
     auto third = makeView();
-    EXPECT_EQ(manager->GetBrowserRefCount(), 1);
+    EXPECT_EQ(hovtest::hostWindowCount(), 1);
     CefRefPtr<HovCefViewHandler> fresh = manager->GetHandler();
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh.get(), client.get());
@@ -136,7 +135,6 @@ TEST_F(RuntimeUsersTest, ShutdownWithNoHostWindowEverMadeRunsAtOnceAndOnce)
 
 TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
 {
-    CefManager* manager = CefManager::GetInstance();
     auto first = makeView();
     auto second = makeView();
     ASSERT_TRUE(hovtest::waitUntil([] { return cefsim::SimBrowserControl::LiveBrowsers().size() == 2; }));
@@ -156,7 +154,9 @@ TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
     EXPECT_FALSE(resets[0].clientHeld);
     EXPECT_FALSE(cefsim::SimRuntimeControl::IsInitialized());
     EXPECT_TRUE(cefsim::SimBrowserControl::LiveBrowsers().empty());
-    EXPECT_EQ(manager->GetBrowserRefCount(), 0);
+    // CEF's shutdown found every browser closed: the shutdown waited for them.
+    EXPECT_TRUE(cefsim::SimBrowserControl::BrowsersAliveAtShutdown().empty());
+    EXPECT_EQ(hovtest::hostWindowCount(), 0);
 
     // After the shutdown a new host window starts nothing.
     auto late = makeView();
@@ -167,12 +167,14 @@ TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
     EXPECT_EQ(resets.size(), 2u);
 }
 
-TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
+// The delegates' part of the context's set-up is in hov_delegate_tests.
+TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContext)
 {
     auto view = makeView();
-    // Context initialised: one delegate, cookie schemes, the scheme and its factory.
-    ASSERT_TRUE(hovtest::waitUntil(
-        [] { return HovCefViewDefaultBrowserDelegate::BrowserDelegate::liveCount() == 1; }));
+    // Context initialised: cookie schemes, the scheme and its factory (the
+    // factory last).
+    ASSERT_TRUE(hovtest::waitUntil([] { return !cefsim::SimSchemeControl::FactoryRegistrations().empty(); }));
+    EXPECT_EQ(cefsim::SimRuntimeControl::SetSupportedSchemesCount(), 1);
     const std::vector<std::string> cookieSchemes = cefsim::SimRuntimeControl::SupportedCookieSchemes();
     EXPECT_EQ(cookieSchemes, std::vector<std::string>({"http", "https"}));
 
@@ -188,23 +190,6 @@ TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
     EXPECT_EQ(factories[0].scheme_name, "hov");
     EXPECT_EQ(factories[0].domain_name, "");
     EXPECT_TRUE(factories[0].has_factory);
-
-    // Real CEF also asks before it launches its GPU process, on the IO thread
-    // as it starts, which may be before the delegate exists; so the total
-    // depends on timing. What is fixed: the first browser's render process
-    // (its launch and its thread) reaches the delegate after its
-    // OnContextInitialized, and every further render process adds exactly
-    // those two calls.
-    using HovCefViewDefaultBrowserDelegate::BrowserDelegate;
-    ASSERT_TRUE(hovtest::waitUntil([] { return BrowserDelegate::callCount() >= 3; }));
-    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
-    const int before = BrowserDelegate::callCount();
-    auto second = makeView();
-    ASSERT_TRUE(hovtest::waitUntil([] { return cefsim::SimBrowserControl::CreatedBrowserCount() == 2; }));
-    ASSERT_TRUE(hovtest::waitUntil([&] { return BrowserDelegate::callCount() >= before + 2; }));
-    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
-    EXPECT_EQ(BrowserDelegate::callCount(), before + 2);
-    second.reset();
     view.reset();
 }
 

@@ -1,14 +1,18 @@
 #include "support/HostApp.h"
 
+#include "CefPopupWindow.h"
+#include "CefWindow.h"
 #include "HovCefView.h"
 
 #include "SimBrowserControl.h"
 #include "SimRuntimeControl.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QMetaType>
 #include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 #include <cstdint>
 #include <cstdio>
@@ -66,6 +70,15 @@ void pump(int ms)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     }
+}
+
+int hostWindowCount()
+{
+    int count = 0;
+    for (QWindow* window : QGuiApplication::allWindows())
+        if (dynamic_cast<CefWindow*>(window) || dynamic_cast<CefPopupWindow*>(window))
+            ++count;
+    return count;
 }
 
 void finish()

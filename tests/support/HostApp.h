@@ -24,6 +24,11 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
 // after a positive wait, never as the only wait).
 void pump(int ms);
 
+// The library's host windows alive now (main and popup, wherever they are in
+// the widget tree): each one is a user of the runtime from its construction to
+// its destruction.
+int hostWindowCount();
+
 // Destroys the remaining top-level widgets, shuts the runtime down when this
 // process used it, and destroys the app. Called by hov_test_main's main().
 void finish();

@@ -5,6 +5,7 @@
 
 #include "HovCefPopupView.h"
 #include "LoggerCapture.h"
+#include "SimBrowserControl.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -128,7 +129,7 @@ TEST_F(PopupViewTest, UrlPopupIsAnnouncedFiledByNameRegisteredSizedAndEndedWithI
     EXPECT_FALSE(BrowserWindowRegistry::instance().contains(host));
     EXPECT_EQ(runtimeUsers(), 1);
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("chat") == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
     EXPECT_FALSE(client->HasPendingPopup(host));
 }
 
@@ -139,7 +140,7 @@ TEST_F(PopupViewTest, ClosingThePopupBrowserKeepsTheWindowsUserNameAndEntry)
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("closing") != nullptr; }));
     mainView->closePopupWindowBrowser("closing");
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("closing") == nullptr; }));
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
     // The user goes with the window, not with its browser.
     EXPECT_EQ(runtimeUsers(), 2);
     EXPECT_EQ(popup->name(), "closing");
@@ -154,11 +155,11 @@ TEST_F(PopupViewTest, TwoPopupsWithOneNameTheFirstHoldsItUntilEitherCloses)
     HovCefPopupView* first = addPopup("dup", false, false, false, "http://one.test/");
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupBrowser("dup") != nullptr; }));
     HovCefPopupView* second = addPopup("dup", false, false, false, "http://two.test/");
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 3; }));
     EXPECT_EQ(GetParent(browserWindowOf(client->GetPopupBrowser("dup"))), popupHost(first));
 
     delete first;
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
     EXPECT_EQ(client->GetPopupBrowser("dup"), nullptr);  // the second is reachable by identifier only
     EXPECT_EQ(second->name(), "dup");
     delete second;
@@ -208,7 +209,7 @@ TEST_F(PopupViewTest, OperationsOnAnUnknownPopupNameReturnTheirDefaults)
     mainView->setPopupHomeUrl("nobody", "http://x.test/");
     mainView->NotifyPopupMoveOrResizeStarted("nobody");
     mainView->closePopupWindowBrowser("nobody");
-    EXPECT_EQ(client->GetLiveBrowserCount(), 1);
+    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 1);
 }
 
 TEST_F(PopupViewTest, DefaultPopupWindowIsHandedToOpenPopupWindow)
@@ -284,7 +285,7 @@ TEST_F(PopupViewTest, PopupWithoutMainViewStaysEmptyButCountsItsUser)
     delete popup;
     EXPECT_EQ(runtimeUsers(), 1);
     pump(50);
-    EXPECT_EQ(client->GetLiveBrowserCount(), 1);
+    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 1);
 }
 
 TEST_F(PopupViewTest, AHandleTheClientStillHoldsIsLoggedKeepsItsAnnouncementAndStillGetsItsBrowser)

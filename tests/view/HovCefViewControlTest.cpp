@@ -3,6 +3,7 @@
 #include "ViewFixture.h"
 
 #include "LoggerCapture.h"
+#include "SimBrowserControl.h"
 
 using namespace hovtest;
 
@@ -143,9 +144,9 @@ TEST_F(ControlTest, CloseAllBrowsersReturnsBeforeAnyBrowserClosed)
         // Still the main browser: the close waits for CEF's UI thread.
         EXPECT_NE(mainBrowser().get(), nullptr);
         EXPECT_EQ(view->getCurrentUrl(), "http://close.test/");
-        EXPECT_EQ(client->GetLiveBrowserCount(), 1);
+        EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 1);
     }
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
     EXPECT_EQ(mainBrowser().get(), nullptr);
     EXPECT_FALSE(view->browserIsLoading());
     EXPECT_TRUE(view->getCurrentUrl().isEmpty());

@@ -39,7 +39,7 @@ TEST_F(ViewTest, ViewDestroyedMidLoadIsNeverCalledAgain)
         RecordingView* bound = addView(QString::fromStdString(url));
         RecordingView* keeper = addView("http://keeper.test/");
         CefRefPtr<HovCefViewHandler> client = sharedClient();
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 2; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
 
         // Keep CEF's UI thread inside the direct hooks for a moment, so that the
         // destruction overlaps calls in flight.
@@ -55,11 +55,11 @@ TEST_F(ViewTest, ViewDestroyedMidLoadIsNeverCalledAgain)
         // The load goes on in the closing browser and in the keeper's; the
         // client keeps serving with the destroyed view still bound.
         EXPECT_EQ(runtimeUsers(), 1);
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
         keeper->navigateToUrl(QString::fromStdString(url));
         pump(30);
         delete keeper;
-        ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+        ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
         EXPECT_EQ(runtimeUsers(), 0);
     }
 }
@@ -73,7 +73,8 @@ public:
         : RecordingView(url, parent)
     {
         // Time for the first load to end if anything let it reach this object
-        // now; bounded, as the library holds CEF's threads back meanwhile.
+        // now; bounded, as the browser is asked for only once the GUI thread is
+        // back in its event loop.
         cefsim::SimBrowserControl::WaitForLoadsEnded(browserId, 1, 1000);
         built = true;
     }
@@ -100,17 +101,24 @@ TEST_F(ViewTest, ViewIsReachedFromCefThreadsOnlyOnceFullyBuilt)
     EXPECT_EQ(view->count("onLoadStart"), 1);
     EXPECT_EQ(view->reachedUnbuilt.load(), 0);
 
-    // A view destroyed before its thread got back to the event loop is never
-    // called, and a CEF thread waiting for it is let go.
+    // A view destroyed before its thread got back to the event loop never
+    // asked for a browser and is never called; a CEF thread that tries meanwhile
+    // is refused at once.
+    const int created = cefsim::SimBrowserControl::CreatedBrowserCount();
     RecordingView* gone = addView("http://gone.test/");
     std::shared_ptr<HovCefViewGuard> guard = HovCefViewGuard::of(gone);
     EXPECT_FALSE(guard->opened());
     std::atomic<int> calls{0};
-    std::thread other([&] { guard->with([&](HovCefView*) { ++calls; }); });
-    delete gone;
+    std::atomic<bool> refused{false};
+    std::thread other([&] { refused = !guard->with([&](HovCefView*) { ++calls; }); });
     other.join();
+    delete gone;
+    EXPECT_TRUE(refused.load());
     EXPECT_EQ(calls.load(), 0);
     EXPECT_FALSE(guard->alive());
+    pump(20);
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
+    EXPECT_EQ(cefsim::SimBrowserControl::CreatedBrowserCount(), created);
     delete view;
 }
 

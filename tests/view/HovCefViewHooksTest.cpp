@@ -209,19 +209,14 @@ TEST_F(ViewTest, WithNoOverrideAQueryIsDroppedUnansweredAndStaysPendingUntilCanc
     QCoreApplication::sendPostedEvents();
     ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
     EXPECT_TRUE(query->answers().empty());
+    // Pending in the page; that the query handler holds an unanswered query
+    // until its cancel is checked with the query values in JsMsgHandlerTest.
     EXPECT_EQ(cefsim::SimQueryControl::PendingCount(id), 1);
-    CefRefPtr<HovCefViewHandler> client = sharedClient();
-    size_t held = 0;
-    ASSERT_TRUE(cefsim::SimRuntimeControl::RunOnUi([&] { held = client->GetJsMsgHandler()->PendingQueryCount(); }));
-    EXPECT_EQ(held, 1u);
 
     ASSERT_TRUE(cefsim::SimQueryControl::Cancel(query));
     ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
     EXPECT_EQ(cefsim::SimQueryControl::PendingCount(id), 0);
-    ASSERT_TRUE(cefsim::SimRuntimeControl::RunOnUi([&] { held = client->GetJsMsgHandler()->PendingQueryCount(); }));
-    EXPECT_EQ(held, 0u);
     EXPECT_TRUE(query->answers().empty());
-    client = nullptr;
     delete view;
 }
 

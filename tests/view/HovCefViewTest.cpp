@@ -54,7 +54,7 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
     EXPECT_EQ(runtimeUsers(), 2);
     // Counted on arrival, then filed.
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupInfo(mainId + 1, nullptr); }));
-    EXPECT_EQ(client->GetLiveBrowserCount(), 2);
+    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 2);
     PopupBrowserInfo info;
     ASSERT_TRUE(client->GetPopupInfo(mainId + 1, &info));
     EXPECT_EQ(info.name, "");
@@ -73,7 +73,7 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
     delete first;
     EXPECT_EQ(runtimeUsers(), 0);
     EXPECT_EQ(sharedClient().get(), nullptr);
-    ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0; }));
     RecordingView* third = addView("http://third.test/");
     EXPECT_NE(sharedClient().get(), nullptr);
     EXPECT_NE(sharedClient().get(), client.get());
@@ -82,27 +82,32 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
 
 TEST_F(ViewTest, DestroyingAViewErasesItsEntryAndReleasesItsUserEvenBeforeItsBrowser)
 {
-    for (int round = 0; round < 2; ++round) {
+    // Round 0: destroyed in the same turn as it was made, before the event
+    // loop ran, so before it asked for its browser. Round 1: destroyed right
+    // after the request, before CEF's UI thread has had a chance to report
+    // the browser. Round 2: once the browser is there.
+    for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         RecordingView* view = addView("http://short.test/");
         HWND host = hwndOf(view->getCefWindow());
         CefRefPtr<HovCefViewHandler> client = sharedClient();
         ASSERT_TRUE(client);
         if (round == 1) {
-            ASSERT_TRUE(waitUntil([&] { return client->GetLiveBrowserCount() == 1; }));
+            ASSERT_TRUE(waitUntil([&] { return HovCefViewGuard::of(view)->opened(); }));
         }
-        // Round 0: destroyed in the same turn as it was made, before CEF's UI
-        // thread has had a chance to report the browser.
+        if (round == 2) {
+            ASSERT_TRUE(waitUntil([&] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
+        }
         delete view;
         EXPECT_FALSE(BrowserWindowRegistry::instance().contains(host));
         EXPECT_EQ(runtimeUsers(), 0);
-        // The browser, created or not, ends with the native window. In round 0
+        // The browser, created or not, ends with the native window. In round 1
         // CEF's UI thread may not have taken the request up yet: once it has,
         // either no browser was made or its window is already going.
         pump(1);
         ASSERT_TRUE(cefsim::SimBrowserControl::WaitForIdle(10000));
         ASSERT_TRUE(waitUntil([&] {
-            return client->GetLiveBrowserCount() == 0 && cefsim::SimBrowserControl::LiveBrowsers().empty();
+            return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 0 && cefsim::SimBrowserControl::LiveBrowsers().empty();
         }));
     }
 }

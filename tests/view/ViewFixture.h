@@ -24,12 +24,15 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -63,9 +66,10 @@ inline CefRefPtr<HovCefViewHandler> sharedClient()
     return CefManager::GetInstance()->GetHandler();
 }
 
+// The runtime's users: its host windows.
 inline int runtimeUsers()
 {
-    return CefManager::GetInstance()->GetBrowserRefCount();
+    return hostWindowCount();
 }
 
 inline CefRefPtr<CefBrowser> mainBrowser()
@@ -176,6 +180,58 @@ inline void UiThreadHold::release()
     state->released = true;
     state->changed.notify_all();
 }
+
+// A flag that one thread sets and another waits for, without Qt's event loop.
+class Latch {
+public:
+    void set()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+        changed.notify_all();
+    }
+    bool isSet()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return done;
+    }
+    // Whether it was set within the time.
+    bool wait(int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        return changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done; });
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+};
+
+// Ends the process with a message when what it watches does not end in time,
+// so that a deadlock reads as one and not as the test runner's time-out.
+class Watchdog {
+public:
+    explicit Watchdog(std::string what, int timeoutMs = 30000)
+        : thread([this, what, timeoutMs] {
+            if (!disarmed.wait(timeoutMs)) {
+                std::fprintf(stderr, "watchdog: %s did not end within %d ms\n", what.c_str(), timeoutMs);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        })
+    {
+    }
+    ~Watchdog()
+    {
+        disarmed.set();
+        thread.join();
+    }
+
+private:
+    Latch disarmed;
+    std::thread thread;
+};
 
 // A shown top-level window with a grid layout for the views under test.
 class ViewTest : public ::testing::Test {

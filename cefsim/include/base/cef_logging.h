@@ -6,9 +6,11 @@
 #define CEF_INCLUDE_BASE_CEF_LOGGING_H_
 #pragma once
 
+#include <ostream>
 #include <sstream>
 
 #include "include/internal/cef_export.h"
+#include "include/internal/cef_string.h"
 
 namespace cef_logging {
 
@@ -32,6 +34,9 @@ struct Voidify {
 };
 
 }  // namespace cef_logging
+
+// Streams a CefString as UTF-8, for log and check messages.
+inline std::ostream& operator<<(std::ostream& out, const CefString& str) { return out << str.ToString(); }
 
 #ifndef DCHECK
 #define DCHECK(condition)            \

@@ -203,8 +203,14 @@ typedef struct tagMSG {
 #define ERROR_BAD_EXE_FORMAT        193L
 #define ERROR_MR_MID_NOT_FOUND      317L
 #define ERROR_DLL_INIT_FAILED       1114L
+#define ERROR_TIMEOUT               1460L
 #define ERROR_INVALID_WINDOW_HANDLE 1400L
 #define ERROR_CLASS_DOES_NOT_EXIST  1411L
+
+/* ---- Window messages (what the sending calls send; see hovwin32_threads.h) - */
+
+#define WM_DESTROY          0x0002
+#define WM_WINDOWPOSCHANGED 0x0047
 
 #ifdef __cplusplus
 extern "C" {
@@ -253,7 +259,9 @@ HOVWIN32_EXPORT HLOCAL WINAPI LocalFree(HLOCAL memory);
 HOVWIN32_EXPORT HWND WINAPI GetParent(HWND window);
 /* Position (relative to the parent) and size; sizes below 1 become 1, as X11
    has no empty windows. With repaint, the window's area is cleared with
-   exposures so that its owner repaints it. */
+   exposures so that its owner repaints it. Sends WM_WINDOWPOSCHANGED: called
+   on a thread that does not own the window, it returns only once the owner
+   has handled it (hovwin32_threads.h). */
 HOVWIN32_EXPORT BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 /* The parent's children (null parent: the root's), topmost first, after
    `childAfter` (null: from the top), whose WM_CLASS class matches `className`
@@ -286,5 +294,294 @@ inline int swprintf_s(wchar_t (&buffer)[N], const wchar_t* format, Args... args)
     return swprintf_s(buffer, N, format, args...);
 }
 #endif
+
+/* ---- Generic names of the A/W calls ---------------------------------------- */
+
+/* As in the real header, each call that exists in an ANSI and a wide form has
+   a generic name that is a macro: the W form under UNICODE (as this code base
+   is built), else the A form. The macros rename every use of the name after
+   this header, also member functions of other classes: `Nuvola::GetObject`
+   becomes `GetObjectW`, `CefFrame::LoadString` `LoadStringW`. A header that
+   declares such a name must therefore include <windows.h> itself, so that its
+   declaration and every use are spelt alike whatever a translation unit
+   includes first. This stand-in declares only the W forms it implements. */
+
+#ifdef UNICODE
+#define HOVWIN32_AW_(name) name##W
+#else
+#define HOVWIN32_AW_(name) name##A
+#endif
+
+/* kernel32: modules, processes, environment */
+#define LoadLibrary HOVWIN32_AW_(LoadLibrary)
+#define LoadLibraryEx HOVWIN32_AW_(LoadLibraryEx)
+#define GetModuleHandle HOVWIN32_AW_(GetModuleHandle)
+#define GetModuleHandleEx HOVWIN32_AW_(GetModuleHandleEx)
+#define GetModuleFileName HOVWIN32_AW_(GetModuleFileName)
+#define FormatMessage HOVWIN32_AW_(FormatMessage)
+#define OutputDebugString HOVWIN32_AW_(OutputDebugString)
+#define FatalAppExit HOVWIN32_AW_(FatalAppExit)
+#define GetCommandLine HOVWIN32_AW_(GetCommandLine)
+#define GetStartupInfo HOVWIN32_AW_(GetStartupInfo)
+#define CreateProcess HOVWIN32_AW_(CreateProcess)
+#define GetEnvironmentVariable HOVWIN32_AW_(GetEnvironmentVariable)
+#define SetEnvironmentVariable HOVWIN32_AW_(SetEnvironmentVariable)
+#define ExpandEnvironmentStrings HOVWIN32_AW_(ExpandEnvironmentStrings)
+#define GetComputerName HOVWIN32_AW_(GetComputerName)
+#define GetUserName HOVWIN32_AW_(GetUserName)
+#define GetVersionEx HOVWIN32_AW_(GetVersionEx)
+#define GetSystemDirectory HOVWIN32_AW_(GetSystemDirectory)
+#define GetWindowsDirectory HOVWIN32_AW_(GetWindowsDirectory)
+#define SetDllDirectory HOVWIN32_AW_(SetDllDirectory)
+#define GetPrivateProfileString HOVWIN32_AW_(GetPrivateProfileString)
+#define GetPrivateProfileInt HOVWIN32_AW_(GetPrivateProfileInt)
+#define WritePrivateProfileString HOVWIN32_AW_(WritePrivateProfileString)
+#define FindResource HOVWIN32_AW_(FindResource)
+#define FindResourceEx HOVWIN32_AW_(FindResourceEx)
+
+/* kernel32: files and folders */
+#define CreateFile HOVWIN32_AW_(CreateFile)
+#define DeleteFile HOVWIN32_AW_(DeleteFile)
+#define CopyFile HOVWIN32_AW_(CopyFile)
+#define CopyFileEx HOVWIN32_AW_(CopyFileEx)
+#define MoveFile HOVWIN32_AW_(MoveFile)
+#define MoveFileEx HOVWIN32_AW_(MoveFileEx)
+#define ReplaceFile HOVWIN32_AW_(ReplaceFile)
+#define CreateDirectory HOVWIN32_AW_(CreateDirectory)
+#define RemoveDirectory HOVWIN32_AW_(RemoveDirectory)
+#define GetCurrentDirectory HOVWIN32_AW_(GetCurrentDirectory)
+#define SetCurrentDirectory HOVWIN32_AW_(SetCurrentDirectory)
+#define GetFileAttributes HOVWIN32_AW_(GetFileAttributes)
+#define GetFileAttributesEx HOVWIN32_AW_(GetFileAttributesEx)
+#define SetFileAttributes HOVWIN32_AW_(SetFileAttributes)
+#define FindFirstFile HOVWIN32_AW_(FindFirstFile)
+#define FindFirstFileEx HOVWIN32_AW_(FindFirstFileEx)
+#define FindNextFile HOVWIN32_AW_(FindNextFile)
+#define GetFullPathName HOVWIN32_AW_(GetFullPathName)
+#define GetLongPathName HOVWIN32_AW_(GetLongPathName)
+#define GetShortPathName HOVWIN32_AW_(GetShortPathName)
+#define GetTempPath HOVWIN32_AW_(GetTempPath)
+#define GetTempFileName HOVWIN32_AW_(GetTempFileName)
+#define SearchPath HOVWIN32_AW_(SearchPath)
+#define GetDriveType HOVWIN32_AW_(GetDriveType)
+#define GetDiskFreeSpaceEx HOVWIN32_AW_(GetDiskFreeSpaceEx)
+#define GetVolumeInformation HOVWIN32_AW_(GetVolumeInformation)
+
+/* kernel32: synchronisation objects and file mappings */
+#define CreateEvent HOVWIN32_AW_(CreateEvent)
+#define OpenEvent HOVWIN32_AW_(OpenEvent)
+#define CreateMutex HOVWIN32_AW_(CreateMutex)
+#define OpenMutex HOVWIN32_AW_(OpenMutex)
+#define CreateSemaphore HOVWIN32_AW_(CreateSemaphore)
+#define OpenSemaphore HOVWIN32_AW_(OpenSemaphore)
+#define CreateWaitableTimer HOVWIN32_AW_(CreateWaitableTimer)
+#define CreateFileMapping HOVWIN32_AW_(CreateFileMapping)
+#define OpenFileMapping HOVWIN32_AW_(OpenFileMapping)
+#define CreateNamedPipe HOVWIN32_AW_(CreateNamedPipe)
+#define WaitNamedPipe HOVWIN32_AW_(WaitNamedPipe)
+
+/* kernel32: strings, locales, console */
+#define lstrlen HOVWIN32_AW_(lstrlen)
+#define lstrcmp HOVWIN32_AW_(lstrcmp)
+#define lstrcmpi HOVWIN32_AW_(lstrcmpi)
+#define lstrcpy HOVWIN32_AW_(lstrcpy)
+#define lstrcpyn HOVWIN32_AW_(lstrcpyn)
+#define lstrcat HOVWIN32_AW_(lstrcat)
+#define CompareString HOVWIN32_AW_(CompareString)
+#define LCMapString HOVWIN32_AW_(LCMapString)
+#define GetLocaleInfo HOVWIN32_AW_(GetLocaleInfo)
+#define GetDateFormat HOVWIN32_AW_(GetDateFormat)
+#define GetTimeFormat HOVWIN32_AW_(GetTimeFormat)
+#define GetNumberFormat HOVWIN32_AW_(GetNumberFormat)
+#define WriteConsole HOVWIN32_AW_(WriteConsole)
+#define ReadConsole HOVWIN32_AW_(ReadConsole)
+#define SetConsoleTitle HOVWIN32_AW_(SetConsoleTitle)
+
+/* user32: windows, classes and messages */
+#define RegisterClass HOVWIN32_AW_(RegisterClass)
+#define RegisterClassEx HOVWIN32_AW_(RegisterClassEx)
+#define UnregisterClass HOVWIN32_AW_(UnregisterClass)
+#define GetClassInfo HOVWIN32_AW_(GetClassInfo)
+#define GetClassInfoEx HOVWIN32_AW_(GetClassInfoEx)
+#define GetClassName HOVWIN32_AW_(GetClassName)
+#define RealGetWindowClass HOVWIN32_AW_(RealGetWindowClass)
+#define CreateWindow HOVWIN32_AW_(CreateWindow)
+#define CreateWindowEx HOVWIN32_AW_(CreateWindowEx)
+#define CreateMDIWindow HOVWIN32_AW_(CreateMDIWindow)
+#define FindWindow HOVWIN32_AW_(FindWindow)
+#define FindWindowEx HOVWIN32_AW_(FindWindowEx)
+#define GetWindowText HOVWIN32_AW_(GetWindowText)
+#define GetWindowTextLength HOVWIN32_AW_(GetWindowTextLength)
+#define SetWindowText HOVWIN32_AW_(SetWindowText)
+#define GetWindowLong HOVWIN32_AW_(GetWindowLong)
+#define SetWindowLong HOVWIN32_AW_(SetWindowLong)
+#define GetWindowLongPtr HOVWIN32_AW_(GetWindowLongPtr)
+#define SetWindowLongPtr HOVWIN32_AW_(SetWindowLongPtr)
+#define GetClassLong HOVWIN32_AW_(GetClassLong)
+#define SetClassLong HOVWIN32_AW_(SetClassLong)
+#define GetClassLongPtr HOVWIN32_AW_(GetClassLongPtr)
+#define SetClassLongPtr HOVWIN32_AW_(SetClassLongPtr)
+#define GetProp HOVWIN32_AW_(GetProp)
+#define SetProp HOVWIN32_AW_(SetProp)
+#define RemoveProp HOVWIN32_AW_(RemoveProp)
+#define EnumProps HOVWIN32_AW_(EnumProps)
+#define EnumPropsEx HOVWIN32_AW_(EnumPropsEx)
+#define DefWindowProc HOVWIN32_AW_(DefWindowProc)
+#define CallWindowProc HOVWIN32_AW_(CallWindowProc)
+#define DefDlgProc HOVWIN32_AW_(DefDlgProc)
+#define DefFrameProc HOVWIN32_AW_(DefFrameProc)
+#define DefMDIChildProc HOVWIN32_AW_(DefMDIChildProc)
+#define GetMessage HOVWIN32_AW_(GetMessage)
+#define PeekMessage HOVWIN32_AW_(PeekMessage)
+#define DispatchMessage HOVWIN32_AW_(DispatchMessage)
+#define PostMessage HOVWIN32_AW_(PostMessage)
+#define PostThreadMessage HOVWIN32_AW_(PostThreadMessage)
+#define SendMessage HOVWIN32_AW_(SendMessage)
+#define SendMessageTimeout HOVWIN32_AW_(SendMessageTimeout)
+#define SendMessageCallback HOVWIN32_AW_(SendMessageCallback)
+#define SendNotifyMessage HOVWIN32_AW_(SendNotifyMessage)
+#define BroadcastSystemMessage HOVWIN32_AW_(BroadcastSystemMessage)
+#define RegisterWindowMessage HOVWIN32_AW_(RegisterWindowMessage)
+#define IsDialogMessage HOVWIN32_AW_(IsDialogMessage)
+#define TranslateAccelerator HOVWIN32_AW_(TranslateAccelerator)
+#define SetWindowsHookEx HOVWIN32_AW_(SetWindowsHookEx)
+#define CallMsgFilter HOVWIN32_AW_(CallMsgFilter)
+
+/* user32: dialogs, boxes, menus, resources, input, text */
+#define MessageBox HOVWIN32_AW_(MessageBox)
+#define MessageBoxEx HOVWIN32_AW_(MessageBoxEx)
+#define MessageBoxIndirect HOVWIN32_AW_(MessageBoxIndirect)
+#define CreateDialog HOVWIN32_AW_(CreateDialog)
+#define CreateDialogParam HOVWIN32_AW_(CreateDialogParam)
+#define CreateDialogIndirect HOVWIN32_AW_(CreateDialogIndirect)
+#define CreateDialogIndirectParam HOVWIN32_AW_(CreateDialogIndirectParam)
+#define DialogBox HOVWIN32_AW_(DialogBox)
+#define DialogBoxParam HOVWIN32_AW_(DialogBoxParam)
+#define DialogBoxIndirect HOVWIN32_AW_(DialogBoxIndirect)
+#define DialogBoxIndirectParam HOVWIN32_AW_(DialogBoxIndirectParam)
+#define GetDlgItemText HOVWIN32_AW_(GetDlgItemText)
+#define SetDlgItemText HOVWIN32_AW_(SetDlgItemText)
+#define SendDlgItemMessage HOVWIN32_AW_(SendDlgItemMessage)
+#define AppendMenu HOVWIN32_AW_(AppendMenu)
+#define InsertMenu HOVWIN32_AW_(InsertMenu)
+#define ModifyMenu HOVWIN32_AW_(ModifyMenu)
+#define GetMenuString HOVWIN32_AW_(GetMenuString)
+#define InsertMenuItem HOVWIN32_AW_(InsertMenuItem)
+#define GetMenuItemInfo HOVWIN32_AW_(GetMenuItemInfo)
+#define SetMenuItemInfo HOVWIN32_AW_(SetMenuItemInfo)
+#define LoadMenu HOVWIN32_AW_(LoadMenu)
+#define LoadMenuIndirect HOVWIN32_AW_(LoadMenuIndirect)
+#define LoadAccelerators HOVWIN32_AW_(LoadAccelerators)
+#define CreateAcceleratorTable HOVWIN32_AW_(CreateAcceleratorTable)
+#define LoadString HOVWIN32_AW_(LoadString)
+#define LoadIcon HOVWIN32_AW_(LoadIcon)
+#define LoadCursor HOVWIN32_AW_(LoadCursor)
+#define LoadCursorFromFile HOVWIN32_AW_(LoadCursorFromFile)
+#define LoadBitmap HOVWIN32_AW_(LoadBitmap)
+#define LoadImage HOVWIN32_AW_(LoadImage)
+#define RegisterClipboardFormat HOVWIN32_AW_(RegisterClipboardFormat)
+#define GetClipboardFormatName HOVWIN32_AW_(GetClipboardFormatName)
+#define GetKeyNameText HOVWIN32_AW_(GetKeyNameText)
+#define MapVirtualKey HOVWIN32_AW_(MapVirtualKey)
+#define MapVirtualKeyEx HOVWIN32_AW_(MapVirtualKeyEx)
+#define VkKeyScan HOVWIN32_AW_(VkKeyScan)
+#define VkKeyScanEx HOVWIN32_AW_(VkKeyScanEx)
+#define LoadKeyboardLayout HOVWIN32_AW_(LoadKeyboardLayout)
+#define GetKeyboardLayoutName HOVWIN32_AW_(GetKeyboardLayoutName)
+#define CharUpper HOVWIN32_AW_(CharUpper)
+#define CharUpperBuff HOVWIN32_AW_(CharUpperBuff)
+#define CharLower HOVWIN32_AW_(CharLower)
+#define CharLowerBuff HOVWIN32_AW_(CharLowerBuff)
+#define CharNext HOVWIN32_AW_(CharNext)
+#define CharPrev HOVWIN32_AW_(CharPrev)
+#define IsCharAlpha HOVWIN32_AW_(IsCharAlpha)
+#define IsCharAlphaNumeric HOVWIN32_AW_(IsCharAlphaNumeric)
+#define IsCharUpper HOVWIN32_AW_(IsCharUpper)
+#define IsCharLower HOVWIN32_AW_(IsCharLower)
+#define wsprintf HOVWIN32_AW_(wsprintf)
+#define wvsprintf HOVWIN32_AW_(wvsprintf)
+#define DrawText HOVWIN32_AW_(DrawText)
+#define DrawTextEx HOVWIN32_AW_(DrawTextEx)
+#define DrawState HOVWIN32_AW_(DrawState)
+#define GrayString HOVWIN32_AW_(GrayString)
+#define TabbedTextOut HOVWIN32_AW_(TabbedTextOut)
+#define GetTabbedTextExtent HOVWIN32_AW_(GetTabbedTextExtent)
+#define SystemParametersInfo HOVWIN32_AW_(SystemParametersInfo)
+#define GetMonitorInfo HOVWIN32_AW_(GetMonitorInfo)
+#define EnumDisplaySettings HOVWIN32_AW_(EnumDisplaySettings)
+#define EnumDisplayDevices HOVWIN32_AW_(EnumDisplayDevices)
+#define ChangeDisplaySettings HOVWIN32_AW_(ChangeDisplaySettings)
+#define CreateDesktop HOVWIN32_AW_(CreateDesktop)
+#define OpenDesktop HOVWIN32_AW_(OpenDesktop)
+#define CreateWindowStation HOVWIN32_AW_(CreateWindowStation)
+#define OpenWindowStation HOVWIN32_AW_(OpenWindowStation)
+#define GetUserObjectInformation HOVWIN32_AW_(GetUserObjectInformation)
+#define WinHelp HOVWIN32_AW_(WinHelp)
+
+/* gdi32 */
+#define GetObject HOVWIN32_AW_(GetObject)
+#define CreateFont HOVWIN32_AW_(CreateFont)
+#define CreateFontIndirect HOVWIN32_AW_(CreateFontIndirect)
+#define CreateDC HOVWIN32_AW_(CreateDC)
+#define CreateIC HOVWIN32_AW_(CreateIC)
+#define ResetDC HOVWIN32_AW_(ResetDC)
+#define TextOut HOVWIN32_AW_(TextOut)
+#define ExtTextOut HOVWIN32_AW_(ExtTextOut)
+#define PolyTextOut HOVWIN32_AW_(PolyTextOut)
+#define GetTextFace HOVWIN32_AW_(GetTextFace)
+#define GetTextMetrics HOVWIN32_AW_(GetTextMetrics)
+#define GetTextExtentPoint HOVWIN32_AW_(GetTextExtentPoint)
+#define GetTextExtentPoint32 HOVWIN32_AW_(GetTextExtentPoint32)
+#define GetTextExtentExPoint HOVWIN32_AW_(GetTextExtentExPoint)
+#define GetCharWidth HOVWIN32_AW_(GetCharWidth)
+#define GetCharWidth32 HOVWIN32_AW_(GetCharWidth32)
+#define GetCharABCWidths HOVWIN32_AW_(GetCharABCWidths)
+#define GetGlyphOutline HOVWIN32_AW_(GetGlyphOutline)
+#define GetOutlineTextMetrics HOVWIN32_AW_(GetOutlineTextMetrics)
+#define GetKerningPairs HOVWIN32_AW_(GetKerningPairs)
+#define EnumFonts HOVWIN32_AW_(EnumFonts)
+#define EnumFontFamilies HOVWIN32_AW_(EnumFontFamilies)
+#define EnumFontFamiliesEx HOVWIN32_AW_(EnumFontFamiliesEx)
+#define AddFontResource HOVWIN32_AW_(AddFontResource)
+#define RemoveFontResource HOVWIN32_AW_(RemoveFontResource)
+#define CreateMetaFile HOVWIN32_AW_(CreateMetaFile)
+#define CopyMetaFile HOVWIN32_AW_(CopyMetaFile)
+#define CreateEnhMetaFile HOVWIN32_AW_(CreateEnhMetaFile)
+#define CopyEnhMetaFile HOVWIN32_AW_(CopyEnhMetaFile)
+#define GetEnhMetaFile HOVWIN32_AW_(GetEnhMetaFile)
+#define StartDoc HOVWIN32_AW_(StartDoc)
+
+/* advapi32: registry, event log, accounts, services */
+#define RegCreateKey HOVWIN32_AW_(RegCreateKey)
+#define RegCreateKeyEx HOVWIN32_AW_(RegCreateKeyEx)
+#define RegOpenKey HOVWIN32_AW_(RegOpenKey)
+#define RegOpenKeyEx HOVWIN32_AW_(RegOpenKeyEx)
+#define RegDeleteKey HOVWIN32_AW_(RegDeleteKey)
+#define RegDeleteValue HOVWIN32_AW_(RegDeleteValue)
+#define RegEnumKey HOVWIN32_AW_(RegEnumKey)
+#define RegEnumKeyEx HOVWIN32_AW_(RegEnumKeyEx)
+#define RegEnumValue HOVWIN32_AW_(RegEnumValue)
+#define RegQueryInfoKey HOVWIN32_AW_(RegQueryInfoKey)
+#define RegQueryValue HOVWIN32_AW_(RegQueryValue)
+#define RegQueryValueEx HOVWIN32_AW_(RegQueryValueEx)
+#define RegSetValue HOVWIN32_AW_(RegSetValue)
+#define RegSetValueEx HOVWIN32_AW_(RegSetValueEx)
+#define RegConnectRegistry HOVWIN32_AW_(RegConnectRegistry)
+#define RegisterEventSource HOVWIN32_AW_(RegisterEventSource)
+#define ReportEvent HOVWIN32_AW_(ReportEvent)
+#define OpenEventLog HOVWIN32_AW_(OpenEventLog)
+#define LookupAccountName HOVWIN32_AW_(LookupAccountName)
+#define LookupAccountSid HOVWIN32_AW_(LookupAccountSid)
+#define LookupPrivilegeValue HOVWIN32_AW_(LookupPrivilegeValue)
+#define LogonUser HOVWIN32_AW_(LogonUser)
+#define CreateProcessAsUser HOVWIN32_AW_(CreateProcessAsUser)
+#define OpenSCManager HOVWIN32_AW_(OpenSCManager)
+#define OpenService HOVWIN32_AW_(OpenService)
+#define CreateService HOVWIN32_AW_(CreateService)
+#define StartService HOVWIN32_AW_(StartService)
+#define ChangeServiceConfig HOVWIN32_AW_(ChangeServiceConfig)
+#define QueryServiceConfig HOVWIN32_AW_(QueryServiceConfig)
+#define RegisterServiceCtrlHandler HOVWIN32_AW_(RegisterServiceCtrlHandler)
+#define StartServiceCtrlDispatcher HOVWIN32_AW_(StartServiceCtrlDispatcher)
 
 #endif /* HOVWIN32_WINDOWS_H */

@@ -47,6 +47,7 @@ const wchar_t* systemText(DWORD code)
     case ERROR_DLL_INIT_FAILED: return L"A dynamic link library (DLL) initialization routine failed.";
     case ERROR_INVALID_WINDOW_HANDLE: return L"Invalid window handle.";
     case ERROR_CLASS_DOES_NOT_EXIST: return L"Class does not exist.";
+    case ERROR_TIMEOUT: return L"This operation returned because the timeout period expired.";
     default: return nullptr;
     }
 }

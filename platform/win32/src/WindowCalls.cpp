@@ -13,11 +13,14 @@
 
 #include "hovwin32_handles.h"
 #include "LastError.h"
+#include "WindowOwners.h"
 #include "XConnection.h"
 
 using hovwin32::LastError;
 using hovwin32::XConnection;
 using hovwin32::toHwnd;
+using hovwin32::toXWindow;
+using hovwin32::WindowOwners;
 
 namespace {
 
@@ -108,6 +111,32 @@ struct Candidate
     xcb_get_property_cookie_t wmName;
 };
 
+BOOL moveWindowNow(HWND window, int x0, int y0, int width, int height, BOOL repaint)
+{
+    xcb_window_t id = 0;
+    XConnection* x = connectionFor(window, &id);
+    if (!x)
+        return FALSE;
+    xcb_connection_t* c = x->connection();
+    // X11 positions are 16-bit signed, sizes 16-bit and at least 1.
+    const auto position = [](int v) { return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(v, -32768, 32767))); };
+    const auto size = [](int v) { return static_cast<uint32_t>(std::clamp(v, 1, 65535)); };
+    const uint32_t values[] = {position(x0), position(y0), size(width), size(height)};
+    const xcb_void_cookie_t configured = xcb_configure_window_checked(
+        c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    if (repaint) {
+        // Exposures make the window's owner paint it again. An input-only
+        // window cannot be cleared; that error lands in the discarded queue.
+        xcb_clear_area(c, 1, id, 0, 0, 0, 0);
+    }
+    if (xcb_generic_error_t* error = xcb_request_check(c, configured)) {
+        std::free(error);
+        LastError::set(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 } // namespace
 
 extern "C" {
@@ -142,28 +171,14 @@ HWND WINAPI GetParent(HWND window)
 
 BOOL WINAPI MoveWindow(HWND window, int x0, int y0, int width, int height, BOOL repaint)
 {
-    xcb_window_t id = 0;
-    XConnection* x = connectionFor(window, &id);
-    if (!x)
-        return FALSE;
-    xcb_connection_t* c = x->connection();
-    // X11 positions are 16-bit signed, sizes 16-bit and at least 1.
-    const auto position = [](int v) { return static_cast<uint32_t>(static_cast<int32_t>(std::clamp(v, -32768, 32767))); };
-    const auto size = [](int v) { return static_cast<uint32_t>(std::clamp(v, 1, 65535)); };
-    const uint32_t values[] = {position(x0), position(y0), size(width), size(height)};
-    const xcb_void_cookie_t configured = xcb_configure_window_checked(
-        c, id, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
-    if (repaint) {
-        // Exposures make the window's owner paint it again. An input-only
-        // window cannot be cleared; that error lands in the discarded queue.
-        xcb_clear_area(c, 1, id, 0, 0, 0, 0);
-    }
-    if (xcb_generic_error_t* error = xcb_request_check(c, configured)) {
-        std::free(error);
-        LastError::set(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
-    return TRUE;
+    const auto value = reinterpret_cast<std::uintptr_t>(window);
+    if (value == 0 || value > UINT32_MAX)
+        return moveWindowNow(window, x0, y0, width, height, repaint); // fails at once
+    // The move happens on the window's thread, as the handling of a sent message.
+    const LRESULT moved = WindowOwners::instance().send(
+        toXWindow(window), WM_WINDOWPOSCHANGED,
+        [=] { return static_cast<LRESULT>(moveWindowNow(window, x0, y0, width, height, repaint)); });
+    return moved ? TRUE : FALSE;
 }
 
 HWND WINAPI FindWindowExW(HWND parent, HWND childAfter, LPCWSTR className, LPCWSTR windowName)

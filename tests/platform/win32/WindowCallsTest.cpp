@@ -15,24 +15,14 @@
 
 #include <windows.h>
 
+#include "PumpingWait.h"
 #include "hovwin32_handles.h"
 
 namespace {
 
 using hovwin32::toHwnd;
 
-// Pumps Qt's events until `done` holds or ten seconds have passed.
-bool waitFor(const std::function<bool()>& done)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::yield();
-    }
-    return true;
-}
+using win32_test::waitFor;
 
 // A Qt window as the parent, and windows of the test's own X connection in it,
 // as a browser runtime makes them.
@@ -215,12 +205,16 @@ TEST_F(WindowCallsTest, DestroyingTheParentLeavesTheChildWithoutParent)
     EXPECT_FALSE(IsWindow(child));
 }
 
-// The GUI thread and the browser runtime's threads all call in at once.
+// The GUI thread and the browser runtime's threads all call in at once. The
+// window belongs to the GUI thread (nobody registered it), so every move from
+// another thread waits until the GUI thread handles it: the GUI thread keeps
+// its event loop running meanwhile, as a Windows GUI thread must.
 TEST_F(WindowCallsTest, CallsFromManyThreadsAtOnce)
 {
     const xcb_window_t browser = createWindow(m_parent, "CefBrowserWindow", nullptr);
     const HWND parent = toHwnd(m_parent);
     std::atomic<int> faults{0};
+    std::atomic<int> finished{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&, t] {
@@ -234,8 +228,10 @@ TEST_F(WindowCallsTest, CallsFromManyThreadsAtOnce)
                 if (LoadLibraryW(L"hovwin32-missing.dll") || GetLastError() != ERROR_MOD_NOT_FOUND)
                     ++faults;
             }
+            ++finished;
         });
     }
+    EXPECT_TRUE(waitFor([&] { return finished == 8; }));
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(faults.load(), 0);
