@@ -43,11 +43,24 @@ TEST(BrowserDelegateTest, OneDelegateSeesEachEventOnceAndGoesWithTheApp)
     view->resize(320, 240);
     view->show();
 
-    // The browser's render process: one launch and one thread, after the context.
-    ASSERT_TRUE(hovtest::waitUntil([] { return RecordingBrowserDelegate::calls().size() >= 3; }));
+    // The browser's render process: one launch and one thread, after the
+    // context. Real CEF also announces its GPU process, on the IO thread as it
+    // starts, before the context exists (no delegate hears of it) or after:
+    // that launch is set aside, its number depends on timing.
+    auto renderProcessCalls = [] {
+        std::vector<hovruntimetest::DelegateCall> calls;
+        for (const hovruntimetest::DelegateCall& call : RecordingBrowserDelegate::calls()) {
+            if (call.childType == "gpu-process")
+                EXPECT_TRUE(call.onIoThread);
+            else
+                calls.push_back(call);
+        }
+        return calls;
+    };
+    ASSERT_TRUE(hovtest::waitUntil([&] { return renderProcessCalls().size() >= 3; }));
     hovtest::pump(100);
     EXPECT_EQ(RecordingBrowserDelegate::created(), 1);
-    const auto calls = RecordingBrowserDelegate::calls();
+    const auto calls = renderProcessCalls();
     ASSERT_EQ(calls.size(), 3u);
     struct Expected {
         const char* operation;
@@ -69,13 +82,15 @@ TEST(BrowserDelegateTest, OneDelegateSeesEachEventOnceAndGoesWithTheApp)
         EXPECT_EQ(calls[i].app, calls[0].app);  // the one application object
     }
 
+    EXPECT_EQ(calls[1].childType, "renderer");
+
     // CEF's shutdown drops the application's last references, and its set
     // releases the delegate.
     HovCefView::shutdownCef();
     view.reset();
     ASSERT_TRUE(hovtest::waitUntil([] { return RecordingBrowserDelegate::destroyed() == 1; }));
     EXPECT_EQ(RecordingBrowserDelegate::created(), 1);
-    EXPECT_EQ(RecordingBrowserDelegate::calls().size(), 3u);
+    EXPECT_EQ(renderProcessCalls().size(), 3u);
     EXPECT_TRUE(cefsim::SimBrowserControl::LiveBrowsers().empty());
 }
 
