@@ -495,17 +495,17 @@ void BrowserImpl::StartSubResources(const std::shared_ptr<Load>& load,
       return;
     size_t index = 0;
     const int64 frame_id = load->frame->id();
+    const std::string resource_url = SimUrl::Resolve(load->url(), resource.url);
+    const cef_resource_type_t resource_type = resource.type;
     BrowserRegistry::Get().Update(id_, [&](BrowserRecord& record) {
       SimResourceRecord entry;
       entry.browser_id = id_;
       entry.frame_id = frame_id;
-      entry.url = SimUrl::Resolve(load->url(), resource.url);
-      entry.type = resource.type;
+      entry.url = resource_url;
+      entry.type = resource_type;
       index = record.resources.size();
       record.resources.push_back(entry);
     });
-    const std::string resource_url = SimUrl::Resolve(load->url(), resource.url);
-    const cef_resource_type_t resource_type = resource.type;
     ++load->pending;
     CefRefPtr<BrowserImpl> self = this;
     CefRefPtr<FrameImpl> frame = load->frame;

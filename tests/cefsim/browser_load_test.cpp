@@ -240,18 +240,9 @@ TEST_F(BrowserLoadTest, StopWhileSubResourcesLoadEndsTheCommittedPage) {
   SimPage page;
   page.sub_resources.push_back({"http://held.test/image.png", RT_IMAGE});
   SimPageModel::Set("http://stopped.test/", page);
-  std::mutex mutex;
-  CefRefPtr<CefRequestCallback> held;
-  client_->before_resource_load = [&](CefRefPtr<CefRequest> request,
-                                      CefRefPtr<CefRequestCallback> callback) {
-    if (request->GetResourceType() != RT_IMAGE)
-      return RV_CONTINUE;
-    std::lock_guard<std::mutex> lock(mutex);
-    held = callback;
-    return RV_CONTINUE_ASYNC;
-  };
+  std::shared_ptr<cefsim_test::HeldImages> held = cefsim_test::HoldImages(client_.get());
   const int id = CreateBrowser("http://stopped.test/");
-  ASSERT_TRUE(client_->WaitForCount("OnBeforeResourceLoad", 2));
+  ASSERT_TRUE(cefsim_test::WaitUntil([&] { return held->Count() == 1; }));
   ASSERT_EQ(1, client_->Count("OnLoadStart"));
   SimBrowserControl::GetBrowser(id)->StopLoad();
   ASSERT_TRUE(WaitForLoads(id, 1));
@@ -259,8 +250,7 @@ TEST_F(BrowserLoadTest, StopWhileSubResourcesLoadEndsTheCommittedPage) {
             client_->Names({"OnLoadStart", "OnLoadError", "OnLoadEnd"}));
   EXPECT_EQ(ERR_ABORTED, client_->EventsNamed("OnLoadError")[0].code);
   EXPECT_EQ(ERR_ABORTED, client_->EventsNamed("OnLoadEnd")[0].code);
-  std::lock_guard<std::mutex> lock(mutex);
-  held = nullptr;
+  held->Release();
 }
 
 TEST_F(BrowserLoadTest, NewNavigationAbortsPausedLoad) {

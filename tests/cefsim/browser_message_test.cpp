@@ -231,16 +231,7 @@ TEST_F(BrowserMessageTest, RenderProcessEndIsReportedOnlyWhenAbnormal) {
   SimPage held;
   held.sub_resources.push_back({"http://loading.test/slow.png", RT_IMAGE});
   SimPageModel::Set("http://loading.test/", held);
-  std::mutex mutex;
-  std::vector<CefRefPtr<CefRequestCallback>> paused;
-  client_->before_resource_load = [&](CefRefPtr<CefRequest> request,
-                                      CefRefPtr<CefRequestCallback> callback) {
-    if (request->GetResourceType() != RT_IMAGE)
-      return RV_CONTINUE;
-    std::lock_guard<std::mutex> lock(mutex);
-    paused.push_back(callback);
-    return RV_CONTINUE_ASYNC;
-  };
+  std::shared_ptr<cefsim_test::HeldImages> paused = cefsim_test::HoldImages(client_.get());
   const int id = CreateBrowser("");
   ASSERT_NE(0, id);
   CefRefPtr<CefBrowser> browser = SimBrowserControl::GetBrowser(id);
@@ -251,10 +242,7 @@ TEST_F(BrowserMessageTest, RenderProcessEndIsReportedOnlyWhenAbnormal) {
     // Still loading: its image never arrives.
     browser->GetMainFrame()->LoadURL("http://loading.test/");
     ++asked;
-    ASSERT_TRUE(WaitUntil([&] {
-      std::lock_guard<std::mutex> lock(mutex);
-      return paused.size() == asked;
-    }));
+    ASSERT_TRUE(WaitUntil([&] { return paused->Count() == asked; }));
     ASSERT_TRUE(browser->IsLoading());
     client_->Clear();
     if (c.status < 0) {
@@ -275,8 +263,7 @@ TEST_F(BrowserMessageTest, RenderProcessEndIsReportedOnlyWhenAbnormal) {
     }
     EXPECT_FALSE(browser->IsLoading());
   }
-  std::lock_guard<std::mutex> lock(mutex);
-  paused.clear();
+  paused->Release();
 }
 
 }  // namespace

@@ -119,16 +119,7 @@ TEST_F(BrowserNavigationTest, TransitionTypesAsCefGivesThem) {
   SimPage held;
   held.sub_resources.push_back({"http://held.test/slow.png", RT_IMAGE});
   SimPageModel::Set("http://held.test/", held);
-  std::mutex mutex;
-  CefRefPtr<CefRequestCallback> paused;
-  client_->before_resource_load = [&](CefRefPtr<CefRequest> request,
-                                      CefRefPtr<CefRequestCallback> callback) {
-    if (request->GetURL().ToString() != "http://held.test/slow.png")
-      return RV_CONTINUE;
-    std::lock_guard<std::mutex> lock(mutex);
-    paused = callback;
-    return RV_CONTINUE_ASYNC;
-  };
+  std::shared_ptr<cefsim_test::HeldImages> paused = cefsim_test::HoldImages(client_.get());
 
   struct Case {
     const char* name;
@@ -165,10 +156,7 @@ TEST_F(BrowserNavigationTest, TransitionTypesAsCefGivesThem) {
       {"script action while the page loads",
        [&](int id, CefRefPtr<CefBrowser> b) {
          b->GetMainFrame()->LoadURL("http://held.test/");
-         ASSERT_TRUE(cefsim_test::WaitUntil([&] {
-           std::lock_guard<std::mutex> lock(mutex);
-           return paused != nullptr;
-         }));
+         ASSERT_TRUE(cefsim_test::WaitUntil([&] { return paused->Count() == 1; }));
          SimBrowserControl::NavigateByScript(id, "http://from-held.test/");
        },
        1, "http://from-held.test/", RT_MAIN_FRAME, kClientRedirect},
@@ -189,27 +177,22 @@ TEST_F(BrowserNavigationTest, TransitionTypesAsCefGivesThem) {
       browses = client_->EventsNamed("OnBeforeBrowse");
       requests = client_->EventsNamed("OnBeforeResourceLoad");
     }
-    bool browsed = c.resource_type == RT_MAIN_FRAME || c.resource_type == RT_SUB_FRAME;
-    bool found_browse = false, found_request = false;
-    for (const Event& e : browses) {
-      if (e.url != c.url)
-        continue;
-      found_browse = true;
-      EXPECT_EQ(c.transition, e.transition);
-      EXPECT_EQ(c.resource_type, e.resource_type);
-    }
-    for (const Event& e : requests) {
-      if (e.url != c.url)
-        continue;
-      found_request = true;
-      EXPECT_EQ(c.transition, e.transition);
-      EXPECT_EQ(c.resource_type, e.resource_type);
-    }
-    EXPECT_EQ(browsed, found_browse);
-    EXPECT_TRUE(found_request);
+    // Whether the events name the case's URL, each with its type and transition.
+    auto check = [&](const std::vector<Event>& events) {
+      bool found = false;
+      for (const Event& e : events) {
+        if (e.url != c.url)
+          continue;
+        found = true;
+        EXPECT_EQ(c.transition, e.transition);
+        EXPECT_EQ(c.resource_type, e.resource_type);
+      }
+      return found;
+    };
+    EXPECT_EQ(c.resource_type == RT_MAIN_FRAME || c.resource_type == RT_SUB_FRAME, check(browses));
+    EXPECT_TRUE(check(requests));
   }
-  std::lock_guard<std::mutex> lock(mutex);
-  paused = nullptr;
+  paused->Release();
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "SimBrowserControl.h"
 #include "SimPageModel.h"
@@ -18,6 +20,34 @@
 #include "support_TestWindow.h"
 
 namespace cefsim_test {
+
+// Image requests held unanswered (OnBeforeResourceLoad's RV_CONTINUE_ASYNC),
+// so that their pages keep loading; released by Release() or with the client.
+struct HeldImages {
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return callbacks.size();
+  }
+  void Release() {
+    std::lock_guard<std::mutex> lock(mutex);
+    callbacks.clear();
+  }
+  std::mutex mutex;
+  std::vector<CefRefPtr<CefRequestCallback>> callbacks;
+};
+
+inline std::shared_ptr<HeldImages> HoldImages(RecordingClient* client) {
+  std::shared_ptr<HeldImages> held = std::make_shared<HeldImages>();
+  client->before_resource_load = [held](CefRefPtr<CefRequest> request,
+                                        CefRefPtr<CefRequestCallback> callback) {
+    if (request->GetResourceType() != RT_IMAGE)
+      return RV_CONTINUE;
+    std::lock_guard<std::mutex> lock(held->mutex);
+    held->callbacks.push_back(callback);
+    return RV_CONTINUE_ASYNC;
+  };
+  return held;
+}
 
 class BrowserFixture : public ::testing::Test {
  protected:

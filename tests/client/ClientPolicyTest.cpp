@@ -271,12 +271,13 @@ TEST_F(ClientPolicyTest, MainFrameNavigationCancelsQueriesUnlessTheServiceKeepsT
 // The router hears of a popup's main-frame navigation only when it proceeds:
 // a link handed to onLaunchUrl leaves the page, and its pending query, in
 // place, so the host's answer still reaches the page's callback. The
-// proceeding navigation fails before its commit, so only the router's notice
-// can cancel the query there.
+// proceeding navigation is aborted before its commit: real CEF then shows no
+// error page (it would for any other failure, releasing the page's context),
+// so only the router's notice can cancel the query there.
 TEST_F(ClientPolicyTest, OnlyProceedingPopupNavigationsCancelTheirQueries)
 {
     SimPage unreachable;
-    unreachable.load_error = ERR_CONNECTION_REFUSED;
+    unreachable.load_error = ERR_ABORTED;
     SimPageModel::Set("http://inside.test/unreachable", unreachable);
     HovServices::setInternalUrlRule([](const std::string& url) { return url.find("outside") == std::string::npos; });
     HovServices::setKeepsPendingQueriesRule([](const std::string&) { return false; });

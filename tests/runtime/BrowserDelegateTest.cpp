@@ -17,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -45,21 +44,23 @@ TEST(BrowserDelegateTest, OneDelegateSeesEachEventOnceAndGoesWithTheApp)
     view->show();
 
     // The browser's render process: one launch and one thread, after the
-    // context. CEF also launches its GPU process (and plug-in processes) from
-    // its IO thread as it starts, before or after the context depending on
-    // timing; those launches are left out here.
-    const auto browserProcessCalls = [] {
+    // context. Real CEF also announces its GPU process, on the IO thread as it
+    // starts, before the context exists (no delegate hears of it) or after:
+    // that launch is set aside, its number depends on timing.
+    auto renderProcessCalls = [] {
         std::vector<hovruntimetest::DelegateCall> calls;
-        for (const auto& call : RecordingBrowserDelegate::calls()) {
-            if (!(call.operation == "OnBeforeChildProcessLaunch" && call.onIoThread))
+        for (const hovruntimetest::DelegateCall& call : RecordingBrowserDelegate::calls()) {
+            if (call.childType == "gpu-process")
+                EXPECT_TRUE(call.onIoThread);
+            else
                 calls.push_back(call);
         }
         return calls;
     };
-    ASSERT_TRUE(hovtest::waitUntil([&] { return browserProcessCalls().size() >= 3; }));
+    ASSERT_TRUE(hovtest::waitUntil([&] { return renderProcessCalls().size() >= 3; }));
     hovtest::pump(100);
     EXPECT_EQ(RecordingBrowserDelegate::created(), 1);
-    const auto calls = browserProcessCalls();
+    const auto calls = renderProcessCalls();
     ASSERT_EQ(calls.size(), 3u);
     struct Expected {
         const char* operation;
@@ -81,13 +82,15 @@ TEST(BrowserDelegateTest, OneDelegateSeesEachEventOnceAndGoesWithTheApp)
         EXPECT_EQ(calls[i].app, calls[0].app);  // the one application object
     }
 
+    EXPECT_EQ(calls[1].childType, "renderer");
+
     // CEF's shutdown drops the application's last references, and its set
     // releases the delegate.
     HovCefView::shutdownCef();
     view.reset();
     ASSERT_TRUE(hovtest::waitUntil([] { return RecordingBrowserDelegate::destroyed() == 1; }));
     EXPECT_EQ(RecordingBrowserDelegate::created(), 1);
-    EXPECT_EQ(browserProcessCalls().size(), 3u);
+    EXPECT_EQ(renderProcessCalls().size(), 3u);
     EXPECT_TRUE(cefsim::SimBrowserControl::LiveBrowsers().empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include "HovCefViewDefaultBrowserDelegate.h"
 
+#include "include/cef_command_line.h"
 #include "include/cef_task.h"
 
 #include <mutex>
@@ -45,7 +46,8 @@ void RecordingBrowserDelegate::OnContextInitialized(CefRefPtr<HovCefViewApp> app
 void RecordingBrowserDelegate::OnBeforeChildProcessLaunch(CefRefPtr<HovCefViewApp> app,
                                                           CefRefPtr<CefCommandLine> command_line)
 {
-    record("OnBeforeChildProcessLaunch", app.get(), command_line != nullptr);
+    record("OnBeforeChildProcessLaunch", app.get(), command_line != nullptr,
+           command_line ? command_line->GetSwitchValue("type").ToString() : std::string());
 }
 
 void RecordingBrowserDelegate::OnRenderProcessThreadCreated(CefRefPtr<HovCefViewApp> app,
@@ -72,9 +74,10 @@ std::vector<DelegateCall> RecordingBrowserDelegate::calls()
     return records().calls;
 }
 
-void RecordingBrowserDelegate::record(const char* operation, HovCefViewApp* app, bool argumentGiven)
+void RecordingBrowserDelegate::record(const char* operation, HovCefViewApp* app, bool argumentGiven,
+                                      const std::string& childType)
 {
-    DelegateCall call{operation, app, CefCurrentlyOn(TID_UI), CefCurrentlyOn(TID_IO), argumentGiven};
+    DelegateCall call{operation, app, CefCurrentlyOn(TID_UI), CefCurrentlyOn(TID_IO), argumentGiven, childType};
     std::lock_guard<std::mutex> lock(records().mutex);
     records().calls.push_back(call);
 }

@@ -14,6 +14,7 @@ struct DelegateCall {
     bool onUiThread;
     bool onIoThread;
     bool argumentGiven;  // the command line or the extra information
+    std::string childType;  // a launch's "type" switch ("renderer", "gpu-process", ...)
 };
 
 // A browser delegate that records what reaches it. The program that links
@@ -35,7 +36,8 @@ public:
     static std::vector<DelegateCall> calls();
 
 private:
-    static void record(const char* operation, HovCefViewApp* app, bool argumentGiven);
+    static void record(const char* operation, HovCefViewApp* app, bool argumentGiven,
+                       const std::string& childType = std::string());
 
     IMPLEMENT_REFCOUNTING(RecordingBrowserDelegate);
 };

@@ -112,6 +112,29 @@ TEST_F(SchemeHandlerTest, MainFrameNavigationQueuesOneCallAndIsCancelled)
     EXPECT_EQ(urlsReceived(*view), std::vector<QString>({QString::fromStdString(url)}));
 }
 
+// The host gets the URL as real CEF hands it to the handler: "hov" is not a
+// standard scheme, so its text stays as written except that spaces and
+// non-ASCII characters arrive escaped (UTF-8).
+TEST_F(SchemeHandlerTest, HostGetsTheUrlAsCefGivesIt)
+{
+    struct Case {
+        const char* given;
+        const char* received;
+    };
+    const Case cases[] = {
+        {"HOV://Open/Settings?Tab=2", "hov://Open/Settings?Tab=2"},
+        {"hov://launch/My App?name=\xc3\xa9t\xc3\xa9", "hov://launch/My%20App?name=%C3%A9t%C3%A9"},
+        {"hov:relative/../kept/./as/is", "hov:relative/../kept/./as/is"},
+    };
+    int calls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        view->navigateToUrl(QString::fromUtf8(c.given));
+        ASSERT_TRUE(view->waitFor("processHovUrlRequest", ++calls));
+        EXPECT_EQ(urlsReceived(*view).back(), QString(c.received));
+    }
+}
+
 TEST_F(SchemeHandlerTest, EverySubResourceAndFrameRequestQueuesOneCall)
 {
     cefsim::SimPage page;

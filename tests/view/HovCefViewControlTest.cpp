@@ -75,6 +75,46 @@ TEST_F(ControlTest, NonAsciiUrlsRoundTripThroughNavigateAndCurrentUrl)
     EXPECT_EQ(QString::fromStdString(mainBrowser()->GetMainFrame()->GetURL().ToString()), reported);
 }
 
+// The host sees URLs as real CEF reports them, canonical: what it gave to
+// navigateToUrl comes back from getCurrentUrl and onAddressChange in that
+// form, and a page's relative window request arrives resolved.
+TEST_F(ControlTest, UrlsComeBackCanonical)
+{
+    struct Case {
+        const char* given;
+        const char* reported;
+    };
+    const Case cases[] = {
+        {"Example.TEST/a/../b", "http://example.test/b"},
+        {"HTTPS://Secure.Test:443", "https://secure.test/"},
+        {"http://spaced.test/x y?q=a b", "http://spaced.test/x%20y?q=a%20b"},
+    };
+    RecordingView* view = addView("http://start.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const int id = mainBrowser()->GetIdentifier();
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
+    int loads = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        view->clearCalls();
+        view->navigateToUrl(c.given);
+        ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, ++loads, 10000));
+        // Queued address changes of the earlier loads may still arrive.
+        EXPECT_TRUE(waitUntil([&] {
+            for (const HookCall& call : view->calls("onAddressChange"))
+                if (call.args[0].toString() == QString(c.reported))
+                    return true;
+            return false;
+        }));
+        EXPECT_EQ(view->getCurrentUrl(), QString(c.reported));
+    }
+    view->clearCalls();
+    ASSERT_TRUE(cefsim::SimBrowserControl::OpenWindow(id, "Popup Page.html", "", true));
+    ASSERT_TRUE(view->waitFor("onLaunchInternalUrl"));
+    EXPECT_EQ(view->calls("onLaunchInternalUrl")[0].args[0].toString(),
+              QString("http://spaced.test/Popup%20Page.html"));
+}
+
 TEST_F(ControlTest, BrowserGoBackWithoutHistoryStillAsksAndHistoryMovesWork)
 {
     RecordingView* view = addView("http://one.test/");

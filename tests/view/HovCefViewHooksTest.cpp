@@ -12,6 +12,9 @@
 
 #include <QCoreApplication>
 
+#include "include/cef_resource_handler.h"
+#include "include/cef_scheme.h"
+
 using namespace hovtest;
 
 namespace {
@@ -107,6 +110,58 @@ TEST_F(ViewTest, AFailedMainPageEndsOnceAsFailed)
             EXPECT_EQ(view->count("onLoadEnd"), 0);
         }
     }
+}
+
+// Answers nothing: a request it takes stays pending.
+class HeldHandler : public CefResourceHandler {
+public:
+    bool ProcessRequest(CefRefPtr<CefRequest>, CefRefPtr<CefCallback>) override { return true; }
+    void GetResponseHeaders(CefRefPtr<CefResponse>, int64&, CefString&) override {}
+    bool ReadResponse(void*, int, int&, CefRefPtr<CefCallback>) override { return false; }
+    void Cancel() override {}
+    IMPLEMENT_REFCOUNTING(HeldHandler);
+};
+
+class HeldFactory : public CefSchemeHandlerFactory {
+public:
+    CefRefPtr<CefResourceHandler> Create(CefRefPtr<CefBrowser>, CefRefPtr<CefFrame>, const CefString&,
+                                         CefRefPtr<CefRequest>) override
+    {
+        return new HeldHandler();
+    }
+    IMPLEMENT_REFCOUNTING(HeldFactory);
+};
+
+// Stopping a committed page that still loads: real CEF reports OnLoadError(-3)
+// and OnLoadEnd(-3). A stop is no error for the view, so the page's load end
+// goes to the host as it comes, with the status -3.
+TEST_F(ViewTest, AStoppedMainPageEndsWithTheAbortCode)
+{
+    cefsim::SimPage page;
+    page.sub_resources.push_back({"held://image.png", RT_IMAGE});
+    cefsim::SimPageModel::Set("http://stopped.test/", page);
+    RecordingView* view = addView("http://first.test/");
+    ASSERT_TRUE(waitUntil([] { return mainBrowser() != nullptr; }));
+    const int id = mainBrowser()->GetIdentifier();
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, 1, 10000));
+    ASSERT_TRUE(CefRegisterSchemeHandlerFactory("held", "", new HeldFactory()));
+    view->clearCalls();
+    view->navigateToUrl("http://stopped.test/");
+    ASSERT_TRUE(waitUntil([] {
+        for (const cefsim::SimResourceRecord& r : cefsim::SimBrowserControl::SubResources(1))
+            if (r.url == "held://image.png")
+                return true;
+        return false;
+    }));
+    ASSERT_TRUE(view->waitFor("onLoadStart"));
+    view->browserStopLoad();
+    ASSERT_TRUE(cefsim::SimBrowserControl::WaitForLoadsEnded(id, 2, 10000));
+    EXPECT_EQ(view->count("onLoadError"), 0);
+    ASSERT_EQ(view->count("onLoadEnd"), 1);
+    EXPECT_EQ(view->calls("onLoadEnd")[0].args[1].toInt(), int(ERR_ABORTED));
+    ASSERT_EQ(view->count("onMainPageLoadEnd"), 1);
+    EXPECT_TRUE(view->calls("onMainPageLoadEnd")[0].args[0].toBool());
+    EXPECT_TRUE(CefClearSchemeHandlerFactories());
 }
 
 class UnregisteredHostTest : public ViewTest {
