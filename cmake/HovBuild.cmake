@@ -23,6 +23,11 @@ set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 add_compile_options(-Wall -Wextra)
 
+# The product is built with the Unicode character set, as Windows projects are:
+# <windows.h>'s generic names (GetObject, LoadString, MessageBox, ...) are the
+# wide calls' names in every translation unit of every target.
+add_compile_definitions(UNICODE _UNICODE)
+
 if(HOV_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -109,9 +109,3 @@ bool HovCefViewApp::RegisterSchemeHandlers()
 {
     return HovCefViewDefaultSchemeHandler::RegisterSchemeHandlerFactory();
 }
-
-size_t HovCefViewApp::browserDelegateCount()
-{
-    std::lock_guard<std::mutex> lock(delegatesMutex);
-    return browserDelegates.size();
-}

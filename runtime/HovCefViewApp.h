@@ -44,9 +44,6 @@ public:
     static void RegisterCustomSchemes(CefRefPtr<CefSchemeRegistrar> registrar);
     static bool RegisterSchemeHandlers();
 
-    // For tests: how many delegates the set holds now.
-    size_t browserDelegateCount();
-
 private:
     BrowserDelegateSet browserDelegates;
     IMPLEMENT_REFCOUNTING(HovCefViewApp);

@@ -11,18 +11,11 @@ HOV_INTERNAL void CreateBrowserDelegates(HovCefViewApp::BrowserDelegateSet& dele
 
 class HOV_INTERNAL BrowserDelegate : public HovCefViewApp::BrowserDelegate {
 public:
-    BrowserDelegate();
-    ~BrowserDelegate() override;
-
     void OnContextInitialized(CefRefPtr<HovCefViewApp> app) override;
     void OnBeforeChildProcessLaunch(CefRefPtr<HovCefViewApp> app,
                                     CefRefPtr<CefCommandLine> command_line) override;
     void OnRenderProcessThreadCreated(CefRefPtr<HovCefViewApp> app,
                                       CefRefPtr<CefListValue> extra_info) override;
-
-    // For tests: how many delegates are alive and how many events they saw.
-    static int liveCount();
-    static int callCount();
 
 private:
     IMPLEMENT_REFCOUNTING(BrowserDelegate);

@@ -3,7 +3,8 @@
 #include <string>
 
 // A check that must hold but is not fatal: logs "[VERIFY]" at level 3 with the
-// function, source file, line and message, and lets the caller go on.
+// function, the source file's name (`file` may be a path), line and message,
+// and lets the caller go on.
 HOV_INTERNAL void LogVerifyFailure(const char* function, const char* file, int line,
                                    const std::wstring& message);
 

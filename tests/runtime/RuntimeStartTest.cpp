@@ -96,10 +96,10 @@ TEST_P(RuntimeStartTest, StartsCefWithTheSettingsOfTheVersionService)
             EXPECT_EQ(line.text.compare(line.text.size() - tail.size(), tail.size(), tail), 0) << line.text;
             const std::wstring where =
                 line.text.substr(head.size(), line.text.size() - head.size() - tail.size());
+            // The source file's name alone, not the path the build saw it under.
             const std::wstring file = L"CefManager.cpp:";
-            const size_t colon = where.rfind(file);
-            ASSERT_NE(colon, std::wstring::npos) << line.text;
-            const std::wstring number = where.substr(colon + file.size());
+            ASSERT_EQ(where.compare(0, file.size(), file), 0) << line.text;
+            const std::wstring number = where.substr(file.size());
             EXPECT_FALSE(number.empty()) << line.text;
             EXPECT_EQ(number.find_first_not_of(L"0123456789"), std::wstring::npos) << line.text;
             verifyLogged = true;

@@ -3,7 +3,6 @@
 #include "RuntimeTestSupport.h"
 
 #include "CefManager.h"
-#include "HovCefViewDefaultBrowserDelegate.h"
 #include "HovCefViewHandler.h"
 
 #include "LoggerCapture.h"
@@ -167,12 +166,14 @@ TEST_F(RuntimeUsersTest, ShutdownWhileHostWindowsLiveWaitsForTheLastOne)
     EXPECT_EQ(resets.size(), 2u);
 }
 
-TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
+// The delegates' part of the context's set-up is in hov_delegate_tests.
+TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContext)
 {
     auto view = makeView();
-    // Context initialised: one delegate, cookie schemes, the scheme and its factory.
-    ASSERT_TRUE(hovtest::waitUntil(
-        [] { return HovCefViewDefaultBrowserDelegate::BrowserDelegate::liveCount() == 1; }));
+    // Context initialised: cookie schemes, the scheme and its factory (the
+    // factory last).
+    ASSERT_TRUE(hovtest::waitUntil([] { return !cefsim::SimSchemeControl::FactoryRegistrations().empty(); }));
+    EXPECT_EQ(cefsim::SimRuntimeControl::SetSupportedSchemesCount(), 1);
     const std::vector<std::string> cookieSchemes = cefsim::SimRuntimeControl::SupportedCookieSchemes();
     EXPECT_EQ(cookieSchemes, std::vector<std::string>({"http", "https"}));
 
@@ -188,13 +189,6 @@ TEST_F(RuntimeUsersTest, ApplicationSetsUpTheContextAndForwardsToItsDelegate)
     EXPECT_EQ(factories[0].scheme_name, "hov");
     EXPECT_EQ(factories[0].domain_name, "");
     EXPECT_TRUE(factories[0].has_factory);
-
-    // The browser's render process: one launch and one thread, each forwarded
-    // once to the delegate (after its OnContextInitialized).
-    ASSERT_TRUE(hovtest::waitUntil(
-        [] { return HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount() >= 3; }));
-    hovtest::pump(100);
-    EXPECT_EQ(HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount(), 3);
     view.reset();
 }
 

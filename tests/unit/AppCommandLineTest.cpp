@@ -10,6 +10,7 @@
 #include "ServiceSettings.h"
 
 #include "include/cef_command_line.h"
+#include "include/cef_values.h"
 
 #include <gtest/gtest.h>
 
@@ -120,29 +121,30 @@ TEST(AppTest, BrowserProcessHandlerIsTheAppItself)
     EXPECT_TRUE(app->HasOneRef());
 }
 
-TEST(AppTest, ForwardingBeforeTheContextReachesNoDelegate)
+// The application's forwarding to its delegates is observed through recording
+// delegates in hov_delegate_tests; here the default delegate itself.
+TEST(AppTest, TheOneDefaultDelegateChangesNothing)
 {
     CefRefPtr<HovCefViewApp> app = new HovCefViewApp();
-    CefRefPtr<CefCommandLine> commandLine = CefCommandLine::CreateCommandLine();
-    app->OnBeforeChildProcessLaunch(commandLine);
-    EXPECT_EQ(app->browserDelegateCount(), 0u);
-    EXPECT_EQ(HovCefViewDefaultBrowserDelegate::BrowserDelegate::callCount(), 0);
-    EXPECT_FALSE(commandLine->HasSwitches());
-}
+    HovCefViewApp::BrowserDelegateSet delegates;
+    HovCefViewApp::CreateBrowserDelegates(delegates);
+    ASSERT_EQ(delegates.size(), 1u);
+    const CefRefPtr<HovCefViewApp::BrowserDelegate>& delegate = *delegates.begin();
+    EXPECT_NE(dynamic_cast<HovCefViewDefaultBrowserDelegate::BrowserDelegate*>(delegate.get()), nullptr);
+    EXPECT_TRUE(delegate->HasOneRef()); // the set holds the only reference
 
-TEST(AppTest, DelegatesAreMadeOnceAndGoWithTheApp)
-{
-    {
-        CefRefPtr<HovCefViewApp> app = new HovCefViewApp();
-        HovCefViewApp::BrowserDelegateSet delegates;
-        HovCefViewApp::CreateBrowserDelegates(delegates);
-        ASSERT_EQ(delegates.size(), 1u);
-        EXPECT_TRUE((*delegates.begin())->HasOneRef());
-        EXPECT_EQ(HovCefViewDefaultBrowserDelegate::BrowserDelegate::liveCount(), 1);
-        (*delegates.begin())->OnContextInitialized(app);
-        EXPECT_TRUE(app->HasOneRef()); // the delegate keeps no reference
-    }
-    EXPECT_EQ(HovCefViewDefaultBrowserDelegate::BrowserDelegate::liveCount(), 0);
+    CefRefPtr<CefCommandLine> commandLine = CefCommandLine::CreateCommandLine();
+    CefRefPtr<CefListValue> extraInfo = CefListValue::Create();
+    delegate->OnContextInitialized(app);
+    delegate->OnBeforeChildProcessLaunch(app, commandLine);
+    delegate->OnRenderProcessThreadCreated(app, extraInfo);
+    // It keeps no reference and adds nothing.
+    EXPECT_TRUE(app->HasOneRef());
+    EXPECT_TRUE(commandLine->HasOneRef());
+    EXPECT_TRUE(extraInfo->HasOneRef());
+    EXPECT_FALSE(commandLine->HasSwitches());
+    EXPECT_FALSE(commandLine->HasArguments());
+    EXPECT_EQ(extraInfo->GetSize(), 0u);
 }
 
 } // namespace

@@ -2,6 +2,10 @@
 
 #include "nuvola_export.h"
 
+// <windows.h> renames GetObject (to GetObjectW under UNICODE); the registry's
+// member of that name must be spelt as every caller spells it.
+#include <windows.h>
+
 #include <functional>
 #include <map>
 #include <memory>

@@ -16,22 +16,24 @@ namespace {
 
 std::atomic<int> blockedSends{0};
 
-// Every inbox that ever had a blocked sender, for abandonAll().
-std::mutex& registryMutex()
+// Every inbox that ever had a blocked sender, for abandonAll(). Like the GUI
+// thread's inbox it is never destroyed: threads may send until the process ends.
+struct WaitingInboxes
 {
-    static std::mutex mutex;
-    return mutex;
-}
+    std::mutex mutex;
+    std::vector<std::weak_ptr<ThreadInbox>> inboxes;
+};
 
-std::vector<std::weak_ptr<ThreadInbox>>& waitingInboxes()
+WaitingInboxes& waiting()
 {
-    static std::vector<std::weak_ptr<ThreadInbox>> inboxes;
-    return inboxes;
+    static WaitingInboxes* shared = new WaitingInboxes();
+    return *shared;
 }
 
 bool onMainThread()
 {
-    return gettid() == getpid();
+    static thread_local const bool isMain = gettid() == getpid();
+    return isMain;
 }
 
 // Closes the thread's inbox when the thread ends.
@@ -61,13 +63,13 @@ ThreadInbox::ThreadInbox() = default;
 
 std::shared_ptr<ThreadInbox> ThreadInbox::gui()
 {
-    static const std::shared_ptr<ThreadInbox> inbox = [] {
+    static const std::shared_ptr<ThreadInbox>* inbox = [] {
         auto created = std::make_shared<ThreadInbox>();
         created->m_isGui = true;
         created->m_waker = wakeGuiThread;
-        return created;
+        return new std::shared_ptr<ThreadInbox>(created);
     }();
-    return inbox;
+    return *inbox;
 }
 
 std::shared_ptr<ThreadInbox> ThreadInbox::current()
@@ -141,8 +143,8 @@ void ThreadInbox::answer(const std::shared_ptr<SentMessage>& message, LRESULT re
 bool ThreadInbox::waitForAnswer(const std::shared_ptr<SentMessage>& message, LRESULT* result, DWORD* error)
 {
     {
-        std::lock_guard<std::mutex> registryLock(registryMutex());
-        auto& inboxes = waitingInboxes();
+        std::lock_guard<std::mutex> registryLock(waiting().mutex);
+        auto& inboxes = waiting().inboxes;
         bool known = false;
         for (auto it = inboxes.begin(); it != inboxes.end();) {
             const std::shared_ptr<ThreadInbox> inbox = it->lock();
@@ -207,8 +209,8 @@ void ThreadInbox::abandonAll()
 {
     std::vector<std::shared_ptr<ThreadInbox>> inboxes;
     {
-        std::lock_guard<std::mutex> lock(registryMutex());
-        for (const std::weak_ptr<ThreadInbox>& weak : waitingInboxes()) {
+        std::lock_guard<std::mutex> lock(waiting().mutex);
+        for (const std::weak_ptr<ThreadInbox>& weak : waiting().inboxes) {
             if (std::shared_ptr<ThreadInbox> inbox = weak.lock())
                 inboxes.push_back(inbox);
         }

@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(MessageBox, ObserverSeesTheBoxAndAnswersIt)
+TEST(MessageBoxW, ObserverSeesTheBoxAndAnswersIt)
 {
     HWND seenOwner = reinterpret_cast<HWND>(0x1);
     std::wstring seenText, seenCaption;
@@ -29,7 +29,7 @@ TEST(MessageBox, ObserverSeesTheBoxAndAnswersIt)
     EXPECT_EQ(seenType, static_cast<UINT>(MB_OK | MB_ICONERROR));
 }
 
-TEST(MessageBox, WithNobodyToAskTheDefaultButtonAnswers)
+TEST(MessageBoxW, WithNobodyToAskTheDefaultButtonAnswers)
 {
     setenv("HOVWIN32_MESSAGEBOX", "auto", 1);
     EXPECT_EQ(MessageBoxW(nullptr, L"text", L"ERROR", MB_OK), IDOK);

@@ -12,7 +12,7 @@ namespace {
 constexpr DWORD kAllocateFromSystem =
     FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_FROM_SYSTEM;
 
-TEST(FormatMessage, UnknownCodeGivesZeroAndNoBuffer)
+TEST(FormatMessageW, UnknownCodeGivesZeroAndNoBuffer)
 {
     LPWSTR buffer = reinterpret_cast<LPWSTR>(0x1);
     EXPECT_EQ(FormatMessageW(kAllocateFromSystem, nullptr, 0x7654321, 0, reinterpret_cast<LPWSTR>(&buffer), 0, nullptr),
@@ -21,7 +21,7 @@ TEST(FormatMessage, UnknownCodeGivesZeroAndNoBuffer)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
 }
 
-TEST(FormatMessage, CallerBufferMustHoldTheText)
+TEST(FormatMessageW, CallerBufferMustHoldTheText)
 {
     wchar_t small[8];
     EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, ERROR_INVALID_PARAMETER, 0, small, 8, nullptr), 0u);
