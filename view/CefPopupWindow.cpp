@@ -65,8 +65,8 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
 CefPopupWindow::~CefPopupWindow()
 {
     unregisterBrowserWindow(nativeHwnd);
-    // The popup browser's window goes with ours; CEF then closes the browser.
     life->store(false);
+    // The popup browser's window goes with ours; CEF then closes the browser.
     destroy();
     browserHwnd = nullptr;
     CefManager::GetInstance()->ReleaseBrowserRefCount();

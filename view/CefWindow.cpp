@@ -40,8 +40,8 @@ CefWindow::~CefWindow()
 {
     view.clear();
     unregisterBrowserWindow(nativeHwnd);
-    // The browser's window goes with ours; CEF then closes the browser.
     life->store(false);
+    // The browser's window goes with ours; CEF then closes the browser.
     destroy();
     browserHwnd = nullptr;
     CefManager::GetInstance()->ReleaseBrowserRefCount();

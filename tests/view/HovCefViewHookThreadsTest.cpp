@@ -9,8 +9,10 @@
 #include "testing/SimBrowserControl.h"
 #include "testing/SimPageModel.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
+#include <QResizeEvent>
 
 #include <atomic>
 
@@ -152,6 +154,11 @@ TEST_F(ViewTest, ViewBuiltResizedAndShownBeforeTheEventLoopRuns)
         never.wait(25);
 
     view->resize(800, 600);
+    // On Windows the host window handles its resize inside that call (the
+    // message is sent, not posted); Qt's xcb platform delivers it from the event
+    // loop. Delivered here at once, as on Windows.
+    QResizeEvent resized(QSize(800, 600), view->getCefWindow()->size());
+    QCoreApplication::sendEvent(view->getCefWindow(), &resized);
     window->resize(820, 620);
     popup->resizeWindow(QSize(300, 200));
     window->show();
