@@ -208,8 +208,12 @@ TEST_F(ThreadRulesTest, AbandonedSendReturnsTimeoutAndTheOwnerStillHandlesItLate
     EXPECT_TRUE(owner.handled().empty());
 
     owner.setPumping(true);
+    // The move is done before the window's procedure sees WM_WINDOWPOSCHANGED,
+    // so the new size alone does not mean the message has been handled.
+    ASSERT_TRUE(waitFor([&] { return !owner.handled().empty(); }));
     RECT rect{};
-    EXPECT_TRUE(waitFor([&] { return GetClientRect(window, &rect) && rect.right == 77; }));
+    ASSERT_TRUE(GetClientRect(window, &rect));
+    EXPECT_EQ(rect.right, 77);
     ASSERT_EQ(owner.handled().size(), 1u);
     EXPECT_EQ(owner.handled()[0].message, static_cast<UINT>(WM_WINDOWPOSCHANGED));
 }
