@@ -8,11 +8,13 @@
 // the process's main thread. A sending call (MoveWindow; the destruction of a
 // window or of one of its ancestors, which sends WM_DESTROY) made on a thread
 // that does not own the window queues the message for the owner and blocks
-// until the owner has handled it. A thread handles the messages sent to it only
-// when it asks for them: when it waits for work (handleSentMessages, called by
-// the browser runtime's task loop between tasks and while idle; for the GUI
-// thread, Qt's event loop when it processes posted events) and while it is
-// blocked in a sending call of its own. A thread that runs anything else, or
+// until the owner has handled it. A window that no longer exists at the X
+// server belongs to nobody: a call for it fails at once (FALSE,
+// ERROR_INVALID_WINDOW_HANDLE) and waits for no thread. A thread handles the
+// messages sent to it only when it asks for them: when it waits for work
+// (handleSentMessages, called by the browser runtime's task loop between tasks
+// and while idle; for the GUI thread, Qt's event loop when it processes posted
+// events) and while it is blocked in a sending call of its own. A thread that runs anything else, or
 // waits on a mutex or a condition variable, handles nothing: two threads that
 // wait for each other that way deadlock, as they would on Windows.
 //

@@ -132,6 +132,10 @@ LRESULT WindowOwners::send(std::uint32_t window, UINT message, std::function<LRE
     };
     if (owner->isCurrent())
         return handle();
+    // A window that is gone (a browser window already destroyed, registered or
+    // forgotten) has no thread to wait for: the call fails here at once.
+    if (!IsWindow(toHwnd(window)))
+        return work();
 
     auto sent = std::make_shared<SentMessage>();
     sent->handle = handle;

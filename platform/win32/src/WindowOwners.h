@@ -36,9 +36,10 @@ public:
 
     // Sends `message` to `window`: `work` (the call's own effect, e.g. the
     // move) then the window's procedure and the observer run on the owner
-    // thread while the caller waits, or here when this thread owns the window
-    // or the rules are off. Returns what `work` returned; the last error it
-    // set becomes the caller's (ERROR_TIMEOUT when the wait was abandoned).
+    // thread while the caller waits, or here when this thread owns the window,
+    // the rules are off or the window is gone (then `work` fails at once, as
+    // on Windows). Returns what `work` returned; the last error it set becomes
+    // the caller's (ERROR_TIMEOUT when the wait was abandoned).
     // When the owner thread has ended, only `work` runs, here.
     LRESULT send(std::uint32_t window, UINT message, std::function<LRESULT()> work);
 

@@ -156,32 +156,83 @@ TEST_F(ThreadRulesTest, AMoveIsHandledOnTheOwnerThreadWhileTheCallerWaits)
     const HWND theirs = toHwnd(createChild(m_parent));
     const HWND ours = toHwnd(createChild(m_parent));
     OwnerThread owner(theirs, true);
+    // Gone windows: one a thread registered, destroyed and forgot (a closed
+    // browser's), one never registered.
+    const HWND destroyed = toHwnd(createChild(m_parent));
+    {
+        OwnerThread ended(destroyed, true);
+        xcb_destroy_window(m_connection, hovwin32::toXWindow(destroyed));
+    }
+    const HWND neverRegistered = toHwnd(createChild(m_parent));
+    xcb_destroy_window(m_connection, hovwin32::toXWindow(neverRegistered));
+    std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+
     struct Case
     {
+        const char* name;
         bool rules;
         HWND window;
-        std::thread::id handler;
+        bool fromOtherThread; // else from the GUI thread
+        bool moves;              // else fails at once
+        std::thread::id handler; // none: no message handled anywhere
     };
     const std::thread::id gui = std::this_thread::get_id();
+    const std::thread::id nobody;
     const Case cases[] = {
-        {true, theirs, owner.id()},
-        {true, ours, gui},
-        {false, theirs, gui}, // rules off: handled where called
+        {"owner's window", true, theirs, false, true, owner.id()},
+        {"GUI's window", true, ours, false, true, gui},
+        {"GUI's window from another thread", true, ours, true, true, gui},
+        {"rules off: moved where called, nothing sent", false, theirs, false, true, nobody},
+        {"destroyed browser window from another thread", true, destroyed, true, false, nobody},
+        {"destroyed host window from another thread", true, neverRegistered, true, false, nobody},
     };
     int width = 50;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.rules ? "rules on" : "rules off");
+        SCOPED_TRACE(c.name);
         hovwin32::setThreadRulesEnabled(c.rules);
-        ASSERT_TRUE(MoveWindow(c.window, 1, 2, ++width, 30, FALSE));
+        const size_t handledBefore = handlersOf(WM_WINDOWPOSCHANGED).size();
+        ++width;
+        BOOL moved = FALSE;
+        DWORD error = ERROR_SUCCESS;
+        const auto move = [&] {
+            SetLastError(ERROR_SUCCESS);
+            moved = MoveWindow(c.window, 1, 2, width, 30, FALSE);
+            error = GetLastError();
+        };
+        if (c.fromOtherThread) {
+            std::atomic<bool> returned{false};
+            std::thread caller([&] {
+                move();
+                returned = true;
+            });
+            const bool finished = waitFor([&] { return returned.load(); });
+            if (!finished)
+                hovwin32::abandonBlockedSends();
+            caller.join();
+            ASSERT_TRUE(finished);
+        } else {
+            move();
+        }
+        const std::vector<std::thread::id> handlers = handlersOf(WM_WINDOWPOSCHANGED);
+        if (c.handler == nobody) {
+            EXPECT_EQ(handlers.size(), handledBefore);
+        } else {
+            ASSERT_EQ(handlers.size(), handledBefore + 1);
+            EXPECT_EQ(handlers.back(), c.handler);
+        }
+        if (!c.moves) {
+            EXPECT_FALSE(moved);
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+            continue;
+        }
+        ASSERT_TRUE(moved);
         RECT rect{};
         ASSERT_TRUE(GetClientRect(c.window, &rect));
         EXPECT_EQ(rect.right, width); // done by the time the call returns
-        ASSERT_FALSE(handlersOf(WM_WINDOWPOSCHANGED).empty());
-        EXPECT_EQ(handlersOf(WM_WINDOWPOSCHANGED).back(), c.handler);
     }
     hovwin32::setThreadRulesEnabled(true);
 
-    // The owner's failure is the caller's last error.
+    // A window destroyed under its living owner fails at once as well.
     xcb_destroy_window(m_connection, hovwin32::toXWindow(theirs));
     std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
     SetLastError(ERROR_SUCCESS);
