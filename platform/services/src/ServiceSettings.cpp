@@ -1,5 +1,6 @@
 #include "ServiceSettings.h"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -20,7 +21,11 @@ struct State {
     std::map<int, bool> configBools;
     UrlRule internalRule;
     UrlRule keepsPendingRule;
-    int urlQuestions = 0;
+    // Whether each rule is set, readable without the mutex: a question with
+    // no rule set is answered from the default without locking.
+    std::atomic<bool> internalRuleSet{false};
+    std::atomic<bool> keepsPendingRuleSet{false};
+    std::atomic<int> urlQuestions{0};
     std::map<std::string, Counts> counts;
 };
 
@@ -35,13 +40,15 @@ bool known(const std::string& which)
     return which == kAppVersion || which == kUrlHelper || which == kHovConfig;
 }
 
-bool askRule(UrlRule State::*which, const std::string& url, bool fallback)
+bool askRule(UrlRule State::*which, std::atomic<bool> State::*isSet, const std::string& url, bool fallback)
 {
+    State& s = state();
+    s.urlQuestions.fetch_add(1, std::memory_order_relaxed);
+    if (!(s.*isSet).load(std::memory_order_acquire))
+        return fallback;
     UrlRule rule;
     {
-        State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        ++s.urlQuestions;
         rule = s.*which;
     }
     return rule ? rule(url) : fallback;
@@ -126,6 +133,7 @@ void setInternalUrlRule(UrlRule rule)
     std::lock_guard<std::mutex> lock(state().mutex);
     old = std::move(state().internalRule);
     state().internalRule = std::move(rule);
+    state().internalRuleSet.store(static_cast<bool>(state().internalRule), std::memory_order_release);
 }
 
 void setKeepsPendingQueriesRule(UrlRule rule)
@@ -134,22 +142,22 @@ void setKeepsPendingQueriesRule(UrlRule rule)
     std::lock_guard<std::mutex> lock(state().mutex);
     old = std::move(state().keepsPendingRule);
     state().keepsPendingRule = std::move(rule);
+    state().keepsPendingRuleSet.store(static_cast<bool>(state().keepsPendingRule), std::memory_order_release);
 }
 
 bool isInternalUrl(const std::string& url)
 {
-    return askRule(&State::internalRule, url, true);
+    return askRule(&State::internalRule, &State::internalRuleSet, url, true);
 }
 
 bool keepsPendingQueries(const std::string& url)
 {
-    return askRule(&State::keepsPendingRule, url, false);
+    return askRule(&State::keepsPendingRule, &State::keepsPendingRuleSet, url, false);
 }
 
 int urlQuestions()
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().urlQuestions;
+    return state().urlQuestions.load(std::memory_order_relaxed);
 }
 
 int liveObjects(const std::string& which)
@@ -202,7 +210,9 @@ void reset()
     keepsPendingRule = std::move(s.keepsPendingRule);
     s.internalRule = nullptr;
     s.keepsPendingRule = nullptr;
-    s.urlQuestions = 0;
+    s.internalRuleSet.store(false, std::memory_order_release);
+    s.keepsPendingRuleSet.store(false, std::memory_order_release);
+    s.urlQuestions.store(0, std::memory_order_relaxed);
     s.counts.clear();
 }
 
