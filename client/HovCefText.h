@@ -30,13 +30,14 @@ public:
                          static_cast<size_t>(text.size()), true);
     }
 
-    // The UTF-8 form of a URL. URLs are ASCII nearly always: those are narrowed
-    // unit by unit in one pass; anything else goes through CEF's own conversion.
-    static std::string toUtf8Url(const CefString& url)
+    // The UTF-8 form of a URL, written over `text` (whose storage is reused).
+    // URLs are ASCII nearly always: those are narrowed unit by unit in one
+    // pass; anything else goes through CEF's own conversion.
+    static void toUtf8Url(const CefString& url, std::string& text)
     {
         const CefString::char_type* units = url.c_str();
         const size_t length = url.length();
-        std::string text(length, '\0');
+        text.resize(length);
         char* out = &text[0];
         unsigned bits = 0;
         for (size_t i = 0; i < length; ++i) {
@@ -44,7 +45,6 @@ public:
             out[i] = static_cast<char>(units[i]);
         }
         if (bits >= 0x80)
-            return url.ToString();
-        return text;
+            text = url.ToString();
     }
 };
