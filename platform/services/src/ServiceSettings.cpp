@@ -1,6 +1,7 @@
 #include "ServiceSettings.h"
 
 #include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -8,10 +9,15 @@ namespace HovServices {
 
 namespace {
 
+// Object counts of one service, kept without the settings' lock: every
+// object's creation and release reports here.
 struct Counts {
-    int created = 0;
-    int released = 0;
+    std::atomic<int> created{0};
+    std::atomic<int> released{0};
 };
+
+const char* const kServices[] = {kAppVersion, kUrlHelper, kHovConfig};
+const int kServiceCount = 3;
 
 struct State {
     std::mutex mutex;
@@ -26,7 +32,7 @@ struct State {
     std::atomic<bool> internalRuleSet{false};
     std::atomic<bool> keepsPendingRuleSet{false};
     std::atomic<int> urlQuestions{0};
-    std::map<std::string, Counts> counts;
+    Counts counts[kServiceCount];
 };
 
 State& state()
@@ -35,9 +41,14 @@ State& state()
     return *instance;
 }
 
-bool known(const std::string& which)
+// The counts of a service name; null for another name.
+Counts* countsOf(const char* which)
 {
-    return which == kAppVersion || which == kUrlHelper || which == kHovConfig;
+    for (int i = 0; i < kServiceCount; ++i) {
+        if (which == kServices[i] || std::strcmp(which, kServices[i]) == 0)
+            return &state().counts[i];
+    }
+    return nullptr;
 }
 
 bool askRule(UrlRule State::*which, std::atomic<bool> State::*isSet, const std::string& url, bool fallback)
@@ -162,39 +173,32 @@ int urlQuestions()
 
 int liveObjects(const std::string& which)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().counts.find(which);
-    return it == state().counts.end() ? 0 : it->second.created - it->second.released;
+    const Counts* counts = countsOf(which.c_str());
+    return counts ? counts->created.load() - counts->released.load() : 0;
 }
 
 int createdCount(const std::string& which)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().counts.find(which);
-    return it == state().counts.end() ? 0 : it->second.created;
+    const Counts* counts = countsOf(which.c_str());
+    return counts ? counts->created.load() : 0;
 }
 
 int releasedCount(const std::string& which)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().counts.find(which);
-    return it == state().counts.end() ? 0 : it->second.released;
+    const Counts* counts = countsOf(which.c_str());
+    return counts ? counts->released.load() : 0;
 }
 
-void noteCreated(const std::string& which)
+void noteCreated(const char* which)
 {
-    if (!known(which))
-        return;
-    std::lock_guard<std::mutex> lock(state().mutex);
-    ++state().counts[which].created;
+    if (Counts* counts = countsOf(which))
+        counts->created.fetch_add(1);
 }
 
-void noteReleased(const std::string& which)
+void noteReleased(const char* which)
 {
-    if (!known(which))
-        return;
-    std::lock_guard<std::mutex> lock(state().mutex);
-    ++state().counts[which].released;
+    if (Counts* counts = countsOf(which))
+        counts->released.fetch_add(1);
 }
 
 void reset()
@@ -213,7 +217,10 @@ void reset()
     s.internalRuleSet.store(false, std::memory_order_release);
     s.keepsPendingRuleSet.store(false, std::memory_order_release);
     s.urlQuestions.store(0, std::memory_order_relaxed);
-    s.counts.clear();
+    for (Counts& counts : s.counts) {
+        counts.created.store(0);
+        counts.released.store(0);
+    }
 }
 
 } // namespace HovServices
