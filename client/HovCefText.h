@@ -30,17 +30,21 @@ public:
                          static_cast<size_t>(text.size()), true);
     }
 
-    // The UTF-8 form of a URL. URLs are ASCII nearly always: those are copied
-    // unit by unit; anything else goes through CEF's own conversion.
-    static std::string toUtf8Url(const CefString& url)
+    // The UTF-8 form of a URL, written over `text` (whose storage is reused).
+    // URLs are ASCII nearly always: those are narrowed unit by unit in one
+    // pass; anything else goes through CEF's own conversion.
+    static void toUtf8Url(const CefString& url, std::string& text)
     {
         const CefString::char_type* units = url.c_str();
-        const CefString::char_type* end = units + url.length();
+        const size_t length = url.length();
+        text.resize(length);
+        char* out = &text[0];
         unsigned bits = 0;
-        for (const CefString::char_type* unit = units; unit != end; ++unit)
-            bits |= static_cast<unsigned>(*unit);
+        for (size_t i = 0; i < length; ++i) {
+            bits |= static_cast<unsigned>(units[i]);
+            out[i] = static_cast<char>(units[i]);
+        }
         if (bits >= 0x80)
-            return url.ToString();
-        return std::string(units, end);
+            text = url.ToString();
     }
 };

@@ -253,6 +253,11 @@ public:
 private:
     // The bound view's guard (atomically loaded and stored); null when detached.
     std::shared_ptr<HovCefViewGuard> boundView() const;
+    // OnBeforeBrowse after the URL is taken: the policy, with the request URL
+    // as CEF gave it and in UTF-8. UI thread.
+    bool decideNavigation(CefRefPtr<CefBrowser>& browser, CefRefPtr<CefFrame>& frame,
+                          CefRefPtr<CefRequest>& request, bool is_redirect,
+                          const CefString& requestUrl, const std::string& url);
     // Whether `browser` is filed in popupsById, with its name. UI thread.
     bool lookupPopup(CefRefPtr<CefBrowser> browser, std::string* name) const;
     // The scroll-bar style script run in every frame at its load end.

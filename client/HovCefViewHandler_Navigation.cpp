@@ -11,6 +11,7 @@
 #include "include/wrapper/cef_helpers.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,6 +31,13 @@ bool isInternalUrl(const std::string& url)
     return helper ? helper->isInternalUrl(url) : true;
 }
 
+// The UTF-8 text of the request URL is kept between the calls on CEF's UI
+// thread, so that a URL of ordinary length costs no allocation. A call takes it
+// out for its length (a nested call finds it empty and makes its own) and keeps
+// it again only while it has not grown past an ordinary URL's size.
+const std::string::size_type kKeptUrlCapacity = 2048;
+thread_local std::string keptUrlText;
+
 }  // namespace
 
 bool HovCefViewHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
@@ -41,7 +49,18 @@ bool HovCefViewHandler::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
     lastNavigationWasRedirect = is_redirect;
 
     const CefString requestUrl = request->GetURL();
-    const std::string url = HovCefText::toUtf8Url(requestUrl);
+    std::string url = std::move(keptUrlText);
+    HovCefText::toUtf8Url(requestUrl, url);
+    const bool cancel = decideNavigation(browser, frame, request, is_redirect, requestUrl, url);
+    if (url.capacity() <= kKeptUrlCapacity)
+        keptUrlText = std::move(url);
+    return cancel;
+}
+
+bool HovCefViewHandler::decideNavigation(CefRefPtr<CefBrowser>& browser, CefRefPtr<CefFrame>& frame,
+                                         CefRefPtr<CefRequest>& request, bool is_redirect,
+                                         const CefString& requestUrl, const std::string& url)
+{
     const std::shared_ptr<HovUtils::IUrlHelper> helper = GetUrlHelper();
     // The router hears only of navigations that proceed: a cancelled one
     // leaves the page, and its pending queries, where they are.

@@ -161,7 +161,15 @@ void BrowserImpl::FinishClose() {
   BrowserRegistry::Get().Update(id_, [](BrowserRecord& record) { record.closing = true; });
   if (CefRefPtr<CefLifeSpanHandler> handler = life_span_handler())
     handler->OnBeforeClose(this);
-  // From here every call is a counted no-op.
+  // From here every call is a counted no-op. The frames hear it first: their
+  // calls that only count look at their own flag.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& entry : frames_)
+      entry.second->NoteBrowserClosing();
+    if (main_frame_)
+      main_frame_->NoteBrowserClosing();
+  }
   closed_ = true;
 
   std::shared_ptr<RendererProcess> process;

@@ -12,6 +12,7 @@ FrameImpl::FrameImpl(CefRefPtr<BrowserImpl> browser, int64 id, bool is_main,
     : id_(id),
       is_main_(is_main),
       browser_id_(browser ? browser->id() : 0),
+      detached_(!browser),
       browser_(browser),
       parent_(parent),
       name_(name) {}
@@ -35,12 +36,24 @@ CefRefPtr<BrowserImpl> FrameImpl::BrowserFor(const char* method) {
   return browser;
 }
 
+void FrameImpl::CountIfClosed(const char* method) {
+  if (!detached_.load(std::memory_order_acquire) &&
+      !browser_closing_.load(std::memory_order_acquire))
+    return;
+  BrowserFor(method);
+}
+
+void FrameImpl::NoteBrowserClosing() {
+  browser_closing_.store(true, std::memory_order_release);
+}
+
 void FrameImpl::Detach() {
   CefRefPtr<BrowserImpl> browser;
   CefRefPtr<FrameImpl> parent;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     valid_ = false;
+    detached_.store(true, std::memory_order_release);
     browser.swap(browser_);
     parent.swap(parent_);
   }
@@ -52,14 +65,14 @@ bool FrameImpl::IsValid() {
 }
 
 // Editing commands act on the page's selection; the page model has none.
-void FrameImpl::Undo() { BrowserFor("Undo"); }
-void FrameImpl::Redo() { BrowserFor("Redo"); }
-void FrameImpl::Cut() { BrowserFor("Cut"); }
-void FrameImpl::Copy() { BrowserFor("Copy"); }
-void FrameImpl::Paste() { BrowserFor("Paste"); }
-void FrameImpl::Delete() { BrowserFor("Delete"); }
-void FrameImpl::SelectAll() { BrowserFor("SelectAll"); }
-void FrameImpl::ViewSource() { BrowserFor("ViewSource"); }
+void FrameImpl::Undo() { CountIfClosed("Undo"); }
+void FrameImpl::Redo() { CountIfClosed("Redo"); }
+void FrameImpl::Cut() { CountIfClosed("Cut"); }
+void FrameImpl::Copy() { CountIfClosed("Copy"); }
+void FrameImpl::Paste() { CountIfClosed("Paste"); }
+void FrameImpl::Delete() { CountIfClosed("Delete"); }
+void FrameImpl::SelectAll() { CountIfClosed("SelectAll"); }
+void FrameImpl::ViewSource() { CountIfClosed("ViewSource"); }
 
 void FrameImpl::GetSource(CefRefPtr<CefStringVisitor> visitor) {
   // Sent only to a frame that exists; the page model keeps no markup.
@@ -101,17 +114,17 @@ void FrameImpl::ExecuteJavaScript(const CefString& code, const CefString& script
 }
 
 bool FrameImpl::IsMain() {
-  BrowserFor("IsMain");
+  CountIfClosed("IsMain");
   return is_main_;
 }
 
 bool FrameImpl::IsFocused() {
-  BrowserFor("IsFocused");
+  CountIfClosed("IsFocused");
   return is_main_;
 }
 
 CefString FrameImpl::GetName() {
-  BrowserFor("GetName");
+  CountIfClosed("GetName");
   return name();
 }
 
@@ -127,7 +140,7 @@ CefRefPtr<CefFrame> FrameImpl::GetParent() {
 }
 
 CefString FrameImpl::GetURL() {
-  BrowserFor("GetURL");
+  CountIfClosed("GetURL");
   return url();
 }
 

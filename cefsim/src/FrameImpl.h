@@ -5,6 +5,7 @@
 #ifndef CEFSIM_SRC_FRAMEIMPL_H_
 #define CEFSIM_SRC_FRAMEIMPL_H_
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -62,16 +63,26 @@ class CEFSIM_EXPORT FrameImpl : public CefFrame {
   bool exists();
   // The frame left its document tree or its browser closed.
   void Detach();
+  // Its browser is about to count every call as made after closing; said by
+  // the browser just before it starts to.
+  void NoteBrowserClosing();
 
  private:
   ~FrameImpl() override;
   // The browser for a call; NULL (and the call counted when the browser has
   // closed) when the frame is detached.
   CefRefPtr<BrowserImpl> BrowserFor(const char* method);
+  // For the calls that only need the after-close count: two flag reads while
+  // the browser is open and the frame attached, BrowserFor otherwise.
+  void CountIfClosed(const char* method);
 
   const int64 id_;
   const bool is_main_;
   const int browser_id_;
+
+  // Set once, before the browser's own closed flag or with the detaching.
+  std::atomic<bool> browser_closing_{false};
+  std::atomic<bool> detached_;
 
   std::mutex mutex_;
   CefRefPtr<BrowserImpl> browser_;

@@ -77,8 +77,12 @@ void MessageRouterBrowserSide::OnBeforeBrowse(CefRefPtr<CefBrowser> browser,
                                               CefRefPtr<CefFrame> frame) {
   // Sub-frame navigations release their own context in the renderer, which
   // cancels that context's requests from there.
-  if (frame && frame->IsMain())
-    CancelPendingFor(browser, nullptr, false);
+  if (!frame || !frame->IsMain())
+    return;
+  // Every main-frame navigation asks; mostly nothing is pending.
+  if (CefCurrentlyOn(TID_UI) && queries_.empty())
+    return;
+  CancelPendingFor(browser, nullptr, false);
 }
 
 bool MessageRouterBrowserSide::OnProcessMessageReceived(CefRefPtr<CefBrowser> browser,
@@ -167,7 +171,7 @@ void MessageRouterBrowserSide::OnCancelMessage(CefRefPtr<CefBrowser> browser,
                  false);
 }
 
-void MessageRouterBrowserSide::CancelPendingFor(CefRefPtr<CefBrowser> browser,
+void MessageRouterBrowserSide::CancelPendingFor(const CefRefPtr<CefBrowser>& browser,
                                                 Handler* handler,
                                                 bool notify_renderer) {
   if (!CefCurrentlyOn(TID_UI)) {

@@ -61,7 +61,7 @@ class MessageRouterBrowserSide : public CefMessageRouterBrowserSide {
 
   // Posts itself to UI when called elsewhere. Cancels every query of
   // |browser| (all browsers when NULL) owned by |handler| (any when NULL).
-  void CancelPendingFor(CefRefPtr<CefBrowser> browser, Handler* handler,
+  void CancelPendingFor(const CefRefPtr<CefBrowser>& browser, Handler* handler,
                         bool notify_renderer);
   // Takes the matching queries out of the map, then cancels them in browser
   // id, query id order.

@@ -209,7 +209,8 @@ TEST_F(PopupViewTest, OperationsOnAnUnknownPopupNameReturnTheirDefaults)
     mainView->setPopupHomeUrl("nobody", "http://x.test/");
     mainView->NotifyPopupMoveOrResizeStarted("nobody");
     mainView->closePopupWindowBrowser("nobody");
-    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 1);
+    // Counted once the main browser's OnAfterCreated has returned.
+    EXPECT_TRUE(waitUntil([] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 1; }));
 }
 
 TEST_F(PopupViewTest, DefaultPopupWindowIsHandedToOpenPopupWindow)

@@ -170,7 +170,8 @@ TEST_F(ViewTest, ViewBuiltResizedAndShownBeforeTheEventLoopRuns)
     const HWND browserWindow = browserWindowOf(mainBrowser());
     EXPECT_EQ(GetParent(browserWindow), host);
     EXPECT_NE(GetParent(browserWindowOf(client->GetPopupBrowser("early_popup"))), host);
-    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 2);
+    // Counted once the popup's OnAfterCreated has returned.
+    EXPECT_TRUE(waitUntil([] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
     ASSERT_TRUE(waitUntil([&] { return browserWindowFillsHostWindow(browserWindow, view); }));
 
     delete popup;

@@ -54,7 +54,9 @@ TEST_F(ViewTest, SecondViewSharesTheClientAndItsBrowserIsANamelessPopup)
     EXPECT_EQ(runtimeUsers(), 2);
     // Counted on arrival, then filed.
     ASSERT_TRUE(waitUntil([&] { return client->GetPopupInfo(mainId + 1, nullptr); }));
-    EXPECT_EQ(cefsim::SimBrowserControl::AnnouncedBrowserCount(), 2);
+    // The client files the browser inside OnAfterCreated; cefsim counts it
+    // once that call has returned.
+    EXPECT_TRUE(waitUntil([] { return cefsim::SimBrowserControl::AnnouncedBrowserCount() == 2; }));
     PopupBrowserInfo info;
     ASSERT_TRUE(client->GetPopupInfo(mainId + 1, &info));
     EXPECT_EQ(info.name, "");

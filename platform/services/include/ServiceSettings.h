@@ -52,8 +52,8 @@ HOVSERVICESETTINGS_EXPORT int urlQuestions();
 HOVSERVICESETTINGS_EXPORT int liveObjects(const std::string& which);
 HOVSERVICESETTINGS_EXPORT int createdCount(const std::string& which);
 HOVSERVICESETTINGS_EXPORT int releasedCount(const std::string& which);
-HOVSERVICESETTINGS_EXPORT void noteCreated(const std::string& which);
-HOVSERVICESETTINGS_EXPORT void noteReleased(const std::string& which);
+HOVSERVICESETTINGS_EXPORT void noteCreated(const char* which);
+HOVSERVICESETTINGS_EXPORT void noteReleased(const char* which);
 
 // Back to the defaults; the counts start again from zero (reset while objects
 // are alive and their later release makes liveObjects negative).

@@ -1,5 +1,7 @@
 #include "ServiceSettings.h"
 
+#include <atomic>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -7,10 +9,15 @@ namespace HovServices {
 
 namespace {
 
+// Object counts of one service, kept without the settings' lock: every
+// object's creation and release reports here.
 struct Counts {
-    int created = 0;
-    int released = 0;
+    std::atomic<int> created{0};
+    std::atomic<int> released{0};
 };
+
+const char* const kServices[] = {kAppVersion, kUrlHelper, kHovConfig};
+const int kServiceCount = 3;
 
 struct State {
     std::mutex mutex;
@@ -20,8 +27,12 @@ struct State {
     std::map<int, bool> configBools;
     UrlRule internalRule;
     UrlRule keepsPendingRule;
-    int urlQuestions = 0;
-    std::map<std::string, Counts> counts;
+    // Whether each rule is set, readable without the mutex: a question with
+    // no rule set is answered from the default without locking.
+    std::atomic<bool> internalRuleSet{false};
+    std::atomic<bool> keepsPendingRuleSet{false};
+    std::atomic<int> urlQuestions{0};
+    Counts counts[kServiceCount];
 };
 
 State& state()
@@ -30,18 +41,25 @@ State& state()
     return *instance;
 }
 
-bool known(const std::string& which)
+// The counts of a service name; null for another name.
+Counts* countsOf(const char* which)
 {
-    return which == kAppVersion || which == kUrlHelper || which == kHovConfig;
+    for (int i = 0; i < kServiceCount; ++i) {
+        if (which == kServices[i] || std::strcmp(which, kServices[i]) == 0)
+            return &state().counts[i];
+    }
+    return nullptr;
 }
 
-bool askRule(UrlRule State::*which, const std::string& url, bool fallback)
+bool askRule(UrlRule State::*which, std::atomic<bool> State::*isSet, const std::string& url, bool fallback)
 {
+    State& s = state();
+    s.urlQuestions.fetch_add(1, std::memory_order_relaxed);
+    if (!(s.*isSet).load(std::memory_order_acquire))
+        return fallback;
     UrlRule rule;
     {
-        State& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
-        ++s.urlQuestions;
         rule = s.*which;
     }
     return rule ? rule(url) : fallback;
@@ -126,6 +144,7 @@ void setInternalUrlRule(UrlRule rule)
     std::lock_guard<std::mutex> lock(state().mutex);
     old = std::move(state().internalRule);
     state().internalRule = std::move(rule);
+    state().internalRuleSet.store(static_cast<bool>(state().internalRule), std::memory_order_release);
 }
 
 void setKeepsPendingQueriesRule(UrlRule rule)
@@ -134,59 +153,52 @@ void setKeepsPendingQueriesRule(UrlRule rule)
     std::lock_guard<std::mutex> lock(state().mutex);
     old = std::move(state().keepsPendingRule);
     state().keepsPendingRule = std::move(rule);
+    state().keepsPendingRuleSet.store(static_cast<bool>(state().keepsPendingRule), std::memory_order_release);
 }
 
 bool isInternalUrl(const std::string& url)
 {
-    return askRule(&State::internalRule, url, true);
+    return askRule(&State::internalRule, &State::internalRuleSet, url, true);
 }
 
 bool keepsPendingQueries(const std::string& url)
 {
-    return askRule(&State::keepsPendingRule, url, false);
+    return askRule(&State::keepsPendingRule, &State::keepsPendingRuleSet, url, false);
 }
 
 int urlQuestions()
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    return state().urlQuestions;
+    return state().urlQuestions.load(std::memory_order_relaxed);
 }
 
 int liveObjects(const std::string& which)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().counts.find(which);
-    return it == state().counts.end() ? 0 : it->second.created - it->second.released;
+    const Counts* counts = countsOf(which.c_str());
+    return counts ? counts->created.load() - counts->released.load() : 0;
 }
 
 int createdCount(const std::string& which)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().counts.find(which);
-    return it == state().counts.end() ? 0 : it->second.created;
+    const Counts* counts = countsOf(which.c_str());
+    return counts ? counts->created.load() : 0;
 }
 
 int releasedCount(const std::string& which)
 {
-    std::lock_guard<std::mutex> lock(state().mutex);
-    const auto it = state().counts.find(which);
-    return it == state().counts.end() ? 0 : it->second.released;
+    const Counts* counts = countsOf(which.c_str());
+    return counts ? counts->released.load() : 0;
 }
 
-void noteCreated(const std::string& which)
+void noteCreated(const char* which)
 {
-    if (!known(which))
-        return;
-    std::lock_guard<std::mutex> lock(state().mutex);
-    ++state().counts[which].created;
+    if (Counts* counts = countsOf(which))
+        counts->created.fetch_add(1);
 }
 
-void noteReleased(const std::string& which)
+void noteReleased(const char* which)
 {
-    if (!known(which))
-        return;
-    std::lock_guard<std::mutex> lock(state().mutex);
-    ++state().counts[which].released;
+    if (Counts* counts = countsOf(which))
+        counts->released.fetch_add(1);
 }
 
 void reset()
@@ -202,8 +214,13 @@ void reset()
     keepsPendingRule = std::move(s.keepsPendingRule);
     s.internalRule = nullptr;
     s.keepsPendingRule = nullptr;
-    s.urlQuestions = 0;
-    s.counts.clear();
+    s.internalRuleSet.store(false, std::memory_order_release);
+    s.keepsPendingRuleSet.store(false, std::memory_order_release);
+    s.urlQuestions.store(0, std::memory_order_relaxed);
+    for (Counts& counts : s.counts) {
+        counts.created.store(0);
+        counts.released.store(0);
+    }
 }
 
 } // namespace HovServices
