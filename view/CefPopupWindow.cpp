@@ -21,7 +21,6 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
     , popupName(name)
     , startUrl(url)
     , nativeHwnd(nullptr)
-    , life(HostWindowBrowser::newHostLife())
 {
     // Counted whatever follows: the destructor releases it unconditionally.
     CefManager::GetInstance()->AddBrowserRefCount();
@@ -65,7 +64,6 @@ CefPopupWindow::CefPopupWindow(const std::string& name, bool receivesBroadcast, 
 CefPopupWindow::~CefPopupWindow()
 {
     unregisterBrowserWindow(nativeHwnd);
-    life->store(false);
     // The popup browser's window goes with ours; CEF then closes the browser.
     destroy();
     browserHwnd = nullptr;
@@ -84,7 +82,7 @@ void CefPopupWindow::requestBrowser()
 
 void CefPopupWindow::fitBrowserWindow()
 {
-    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd, life);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
 }
 
 void CefPopupWindow::exposeEvent(QExposeEvent* event)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "HostWindowBrowser.h"
-
 #include <QString>
 #include <QWindow>
 
@@ -41,6 +39,4 @@ private:
     QString startUrl;
     // This window's own native window, as made by the constructor (see CefWindow).
     HWND nativeHwnd;
-    // Cleared before the native window goes; the posted moves look at it.
-    HostWindowBrowser::HostLife life;
 };

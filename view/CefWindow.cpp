@@ -15,7 +15,6 @@ CefWindow::CefWindow(const QString& url, HovCefView* ownerView, QWindow* parent)
     , browserHwnd(nullptr)
     , startUrl(url)
     , nativeHwnd(nullptr)
-    , life(HostWindowBrowser::newHostLife())
 {
     // The first host window that finds no shared client makes it, bound to its view.
     CefManager* manager = CefManager::GetInstance();
@@ -40,7 +39,6 @@ CefWindow::~CefWindow()
 {
     view.clear();
     unregisterBrowserWindow(nativeHwnd);
-    life->store(false);
     // The browser's window goes with ours; CEF then closes the browser.
     destroy();
     browserHwnd = nullptr;
@@ -64,7 +62,7 @@ void CefWindow::requestBrowser()
 
 void CefWindow::fitBrowserWindow()
 {
-    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd, life);
+    HostWindowBrowser::fitBrowserWindow(*this, nativeHwnd, browserHwnd);
 }
 
 void CefWindow::exposeEvent(QExposeEvent* event)

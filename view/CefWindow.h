@@ -1,7 +1,5 @@
 #pragma once
 
-#include "HostWindowBrowser.h"
-
 #include "include/cef_base.h"
 
 #include <QPointer>
@@ -49,6 +47,4 @@ private:
     // container destroys the native window before it deletes the window, so the
     // destructor cannot ask winId() for it any more.
     HWND nativeHwnd;
-    // Cleared before the native window goes; the posted moves look at it.
-    HostWindowBrowser::HostLife life;
 };

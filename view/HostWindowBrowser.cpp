@@ -16,22 +16,17 @@ namespace HostWindowBrowser {
 
 namespace {
 
-void moveBrowserWindow(HostLife life, HWND hostHwnd, HWND browserHwnd, int width, int height)
+void moveBrowserWindow(HWND hostHwnd, HWND browserHwnd, int width, int height)
 {
     CEF_REQUIRE_UI_THREAD();
-    // Since the move was asked for, the host window may have begun to go (its
+    // Since the move was asked for, the host window may have gone (its
     // destruction ends the browser's window through this thread), or CEF may
     // have closed the browser and its window: move only a window still ours.
-    if (life->load() && GetParent(browserHwnd) == hostHwnd)
+    if (GetParent(browserHwnd) == hostHwnd)
         MoveWindow(browserHwnd, 0, 0, width, height, TRUE);
 }
 
 } // namespace
-
-HostLife newHostLife()
-{
-    return std::make_shared<std::atomic<bool>>(true);
-}
 
 HWND nativeHandle(QWindow& window)
 {
@@ -59,7 +54,7 @@ void createChildBrowser(HWND parent, const QString& url)
     CefBrowserHost::CreateBrowser(windowInfo, handler, startUrl, settings, nullptr);
 }
 
-void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd, const HostLife& life)
+void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd)
 {
     if (!browserHwnd)
         browserHwnd = FindWindowExW(hostHwnd, nullptr, L"CefBrowserWindow", nullptr);
@@ -67,7 +62,7 @@ void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd, const Hos
     // call would wait until that thread is between tasks, that is until a hook
     // running there returns. So the move runs there; moves keep their order.
     if (browserHwnd)
-        CefPostTask(TID_UI, NewCefRunnableFunction(&moveBrowserWindow, life, hostHwnd, browserHwnd,
+        CefPostTask(TID_UI, NewCefRunnableFunction(&moveBrowserWindow, hostHwnd, browserHwnd,
                                                    host.geometry().width(), host.geometry().height()));
 }
 

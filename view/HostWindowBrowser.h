@@ -4,9 +4,6 @@
 
 #include <QString>
 
-#include <atomic>
-#include <memory>
-
 #include <windows.h>
 
 class QWindow;
@@ -15,11 +12,6 @@ class QWindow;
 // native handle, ask CEF for a browser as a child of it, and keep that browser's
 // window sized to themselves.
 namespace HostWindowBrowser {
-
-// Whether a host window still lives, as CEF's UI thread sees it. The host
-// window clears it before it destroys its native window.
-using HostLife = std::shared_ptr<std::atomic<bool>>;
-HOV_INTERNAL HostLife newHostLife();
 
 // The native handle of a host window that has been created.
 HOV_INTERNAL HWND nativeHandle(QWindow& window);
@@ -34,7 +26,7 @@ HOV_INTERNAL void createChildBrowser(HWND parent, const QString& url);
 // call returns at once). When browserHwnd is null it first looks for the host's
 // first child of class "CefBrowserWindow" and caches it there; while there is
 // none yet nothing moves and the next call looks again. Nothing moves once the
-// host window's life has ended or the browser's window is no longer its child.
-HOV_INTERNAL void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd, const HostLife& life);
+// browser's window is no longer the host window's child (either has gone).
+HOV_INTERNAL void fitBrowserWindow(QWindow& host, HWND hostHwnd, HWND& browserHwnd);
 
 } // namespace HostWindowBrowser
